@@ -1,0 +1,17 @@
+#include "core/drill_settings.h"
+#include "core/program_state.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ProgramState state;
+    startSettings(state, QString::fromLocal8Bit(argv[0]));
+
+    QMainWindow window;
+    window.setWindowTitle(state.exeBaseName);
+    window.showMaximized();
+    return app.exec();
+}
