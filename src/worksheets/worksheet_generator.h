@@ -1,0 +1,44 @@
+#pragma once
+
+#include "worksheets/worksheet_state.h"
+
+class Random;
+
+// The worksheet generator: division exercises written in a row, one position at a time, each in
+// a pupils' version (the hidden term shown as a dot) and a teachers' version (the same line
+// followed by the answer in parentheses).
+//
+// Layout codes, with P = A x B the dividend (so every division is exact):
+//    1  P : B = .   (A)        7  P : A . B   (=)
+//    2  . : B = A   (P)        8  P : A . E   (>)   E = B - C, 0 if negative
+//    3  P : . = B   (A)        9  P : A . E   (<)   E = B + C
+//    4  . = P : B   (A)       10  A . P : B   (=)
+//    5  A = . : B   (P)       11  E . P : B   (>)   E = A + C
+//    6  A = P : .   (B)       12  E . P : B   (<)   E = A - C, 0 if negative
+
+// One line for position sheetPos: picks a layout code from layoutCodeMin..layoutCodeMax, draws
+// the numbers by worksheetLevel and writes sheetLines[sheetPos] and sheetAnswerLines[sheetPos].
+// A code outside 1..12 (no objective chosen yet) writes nothing.
+void GeneraDivSchede(WorksheetState &ws, Random &random);
+
+// A and B with their offset C, by worksheetLevel:
+//   1: A, B from 1..10 with A x B + C <= 30
+//   2: A, B from 5..14 with 30 <= A x B and A x B + C <= 60, else level 1
+//   3: A, B from 5..19 with 60 <= A x B and A x B + C <= 90, else level 1
+//   4: A, B from 5..19 with A x B + C <= 90, else level 1
+// Any other level draws nothing and leaves numA, numB, numC as they are.
+void drawSheetProductPair(WorksheetState &ws, Random &random);
+
+// padA, padB, padResult, padE: one blank for a number below 10, else empty.
+void computeSheetPads(WorksheetState &ws);
+
+// The part of GeneraDivSchede that draws nothing: from lineLayoutCode, numA, numB and numC it
+// computes numResult, numE, expectedSign and the pads and writes both lines of sheetPos.
+// Returns false, writing nothing, for a code outside 1..12 or a position outside 0..90.
+bool composeSheetLine(WorksheetState &ws);
+
+// One line as the worksheet screen asks for it: the division mode, the line, and the answer
+// separator put back to seven blanks.
+void generateSheetLine(WorksheetState &ws, Random &random);
+// Positions 1..sheetLineCount (at most 90), one generateSheetLine each.
+void generateSheet(WorksheetState &ws, Random &random);
