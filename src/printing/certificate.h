@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/program_state.h"
+#include "printing/page_cursor.h"
+#include "printing/printer_port.h"
+
+#include <QDate>
+#include <QImage>
+#include <QSizeF>
+#include <optional>
+
+// The certificate of merit: the grade, the pupil's name as it is written on it, its lines,
+// drawing them into a picture one by one, and the printed page.
+
+// Int(rightTotal x 10 / exerciseIndex) with the product formed as a 16-bit integer. No value
+// when the product overflows 16 bits or no operation was posed.
+std::optional<Integer> gradeNumber(Integer rightTotal, Integer exerciseIndex);
+
+// "OTTIMO" (10, 9), "DISTINTO" (8), "BUONO" (7), "SUFFICIENTE" (6), "SUFFICIENTE (!)" (5),
+// "Non classificato" for anything else, no grade included.
+QString gradeTextFor(std::optional<Integer> grade);
+
+inline constexpr const char *kNotClassified = "Non classificato";
+
+struct Grade {
+    std::optional<Integer> number;
+    QString text;
+    bool printable = false;     // a certificate below 5 is not printed
+};
+
+// Grades the drill and stores the grade's text in `gradeText`.
+Grade computeGrade(ProgramState &state);
+
+// First character in upper case, the rest in lower case, by Unicode rules: "ÀNGELA" becomes
+// "Àngela", "maria rosa" becomes "Maria rosa". An empty name stays empty.
+QString normalisePupilName(const QString &name);
+
+// One line of the certificate. A spacing line prints nothing and moves down by the line
+// height of the font then in use, which it carries.
+struct CertificateLine {
+    QString text;
+    PageFont font;
+    QColor colour;
+    bool spacing = false;
+};
+
+inline const QColor kCertificateBackground{192, 255, 255};
+// The picture's size on the design of the certificate screen.
+inline const QSizeF kCertificatePictureTwips{3750, 5205};
+
+// The certificate from the top down, from `pupilName`, `objectiveText`, `levelText`,
+// `gradeText`, `rightTotal` and `exerciseIndex`.
+QList<CertificateLine> certificateLines(const ProgramState &state, const QString &dateText);
+
+// The left edge of a line centred in a picture `width` wide, in the metrics' units.
+double centredLineX(const CertificateLine &line, double width, const TextMetrics &metrics);
+
+// Draws the certificate into a picture one line at a time, so the screen can show each line
+// as it appears. The picture is filled with the certificate's light cyan first.
+class CertificateComposer {
+public:
+    CertificateComposer(QImage &picture, QList<CertificateLine> lines);
+
+    bool atEnd() const { return next_ >= lines_.size(); }
+    // The line that drawNext() will draw; valid while not atEnd().
+    const CertificateLine &nextLine() const { return lines_.at(next_); }
+    // Draws the next line (a spacing line only moves down); false when there is none left.
+    bool drawNext();
+    void drawAll();
+    double currentY() const { return y_; }
+
+private:
+    QImage &picture_;
+    QList<CertificateLine> lines_;
+    qsizetype next_ = 0;
+    double y_ = 0;
+};
+
+// The size in twips of a picture shown at `dpiX` x `dpiY` dots per inch: its natural size on
+// paper.
+QSizeF twipsOfPicture(const QSize &pixels, double dpiX, double dpiY);
+QSizeF twipsOfPicture(const QImage &picture);
+
+// The printed certificate: the light cyan picture at its natural size with its top-left corner
+// at (1000, 100) twips, its lines centred in it as on screen, in the same fonts.
+Page certificatePage(const ProgramState &state, const QString &dateText,
+                     const QSizeF &pictureTwips = kCertificatePictureTwips,
+                     const TextMetrics &metrics = defaultTextMetrics());
+
+// Refuses with "Esegui almeno 10 operazioni. " before ten operations; prints otherwise.
+PrintOutcome printCertificate(PrinterPort &printer, const ProgramState &state, QDate today,
+                              const QSizeF &pictureTwips = kCertificatePictureTwips);
