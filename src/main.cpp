@@ -1,5 +1,6 @@
 #include "core/drill_settings.h"
 #include "core/program_state.h"
+#include "screens/e2e_probe.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installE2eProbe();
     ProgramState state;
     startSettings(state, QString::fromLocal8Bit(argv[0]));
 

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# On a desktop with a window manager the program opens one window, titled after its own file,
+# maximized over the whole screen; the geometry table places it where the X server has it; the
+# window manager's close (alt+F4) ends the program cleanly.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_display
+e2e_start_wm
+e2e_start_program
+e2e_wait_window OPERAZIONI
+e2e_assert_maximized "$E2E_WID"
+
+# The table's window row and the X server agree on where the inside of the window is, so a
+# click computed from the table lands on the widget.
+window=$(e2e_active_window)
+[ "$window" != / ] || e2e_fail "the program reports no active window"
+e2e_assert_eq "$(e2e_field "$window" text)" OPERAZIONI "window title in the table"
+e2e_assert_eq "$(e2e_field "$window" x) $(e2e_field "$window" y) $(e2e_field "$window" w) $(e2e_field "$window" h)" \
+    "$(e2e_window_geometry "$E2E_WID")" "window rectangle in the table"
+e2e_screenshot window
+
+xdotool windowactivate --sync "$E2E_WID"
+e2e_key alt+F4
+e2e_wait_exit 10
+e2e_assert_eq "$E2E_EXIT_CODE" 0 "exit code"
