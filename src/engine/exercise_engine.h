@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/program_state.h"
+#include "engine/exercise_controls.h"
+#include "engine/exercise_view.h"
+#include "engine/problem.h"
+
+class Clock;
+class Random;
+
+// The exercise engine: poses the problems of a drill, takes and judges the answers, keeps the
+// counters, times and history, and tells the exercise screen what to show through
+// ExerciseView. All its data are the program-wide variables of ProgramState, so the report
+// and the certificate read the drill as it stands.
+//
+// The screen calls startDrill() when it opens, nextProblem() when it first takes its size,
+// and press() for every button press its panels let through.
+class ExerciseEngine {
+public:
+    // A drill has this many problems; the history holds this many lines.
+    static constexpr int kDrillLength = 20;
+    static constexpr int kHistoryLines = 90;
+
+    ExerciseEngine(ProgramState &state, Random &random, const Clock &clock, ExerciseView &view);
+
+    // --- Button presses -------------------------------------------------------------------
+    // One press of an enabled button of the panel in use, dispatched to the actions below.
+    void press(ButtonId button);
+    // Number keypad Option1(0..13): digits, "Cancella", "Verifica", "Avanti", "Esco".
+    void keypadPress(int index);
+    // Sign keypad Option5(0..5): "=", "<", ">", "Verifica", "Avanti", "Esco".
+    void signKeypadPress(int index);
+    // Help offer Option3: 0 "No", 1 "Sì".
+    void helpPress(int index);
+    // Intervention optOK "OK" (a click or ENTER).
+    void interventionOk();
+    // End panel Option4: 0 "VISUALIZZA", 1 "Ricomincia".
+    void endPanelPress(int index);
+
+    // --- Problem builder ------------------------------------------------------------------
+    // Picks the operation from operationMode, draws its pair and builds the problem; any mode
+    // outside 1..7 poses nothing.
+    void poseProblem();
+    // Build and show one problem of their operation from the pair in the state.
+    void VisualizzaAdd();
+    void VisualizzaSot();
+    void VisualizzaMol();
+    void VisualizzaDiv();
+
+    // --- Answer entry and checking --------------------------------------------------------
+    void checkAnswer();
+    // "No" to the help offer: try again, or the intervention after the third refusal.
+    void NoNo();
+    // "Sì" or the intervention's "OK": the correct answer is shown and the problem is done.
+    void SiSi();
+
+    void disableAllPanels();
+    void showPanel(Frame panel);
+    void placeCrosses();
+    void hideCrosses();
+    void armNumberKeypad();
+    void armSignKeypad();
+    void finishNumberKeypad();
+    void finishSignKeypad();
+    void showFinishedKeypad();
+
+    // --- Progress, statistics and timing --------------------------------------------------
+    // Pads that right-align textA, textB, textSum, expectedAnswer and typedAnswer.
+    void alignTexts();
+    void measureTime();
+    void recordRightAnswer();
+    void recordWrongAnswer();
+    void recordHelp();
+    // Poses the next problem. With the history full it poses nothing and shows the end panel.
+    void nextProblem();
+    void checkDrillEnd();
+    // "Ricomincia": empties the drill and poses problem 1.
+    void restartDrill();
+    // The exercise screen opens: an empty drill, no problem posed yet.
+    void startDrill();
+
+private:
+    void build(Operation operation);
+    void applyProblem(const Problem &problem);
+    void setCaption(Control control, const QString &caption);
+    void setButtonsEnabled(ButtonArray array, int first, int last, bool enabled);
+    void appendToHistory(const QString &text);
+    bool historyLineInUse() const;
+    QString &currentHistoryLine();
+
+    ProgramState &state_;
+    Random &random_;
+    const Clock &clock_;
+    ExerciseView &view_;
+};
