@@ -1,0 +1,422 @@
+// Proportional layout: a screen designed in twips stretched with its window, and the twips scale.
+#include "screens/proportional_layout.h"
+#include "screens/twips.h"
+
+#include <QAction>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Part of the main screen's design, client area 11910 x 8340 twips. Every value is a whole number
+// of pixels at 96 dpi (15 twips a pixel), so the doubled screen can be checked pixel for pixel.
+struct DesignRow {
+    const char *name;
+    const char *parent;  // nullptr: the client area
+    QRectF rect;         // twips, relative to the parent
+};
+const DesignRow mainDesign[] = {
+    {"fraTitolo", nullptr, {0, 0, 11745, 1800}},
+    {"lblNomeOperazione", "fraTitolo", {600, 120, 10500, 1005}},
+    {"Shape1", nullptr, {150, 2100, 11385, 990}},
+    {"Label1", nullptr, {2400, 2160, 9000, 450}},
+    {"Frame1", nullptr, {300, 3615, 4050, 3645}},
+    {"Option1(0)", "Frame1", {120, 360, 3600, 900}},
+    {"Option1(1)", "Frame1", {120, 1410, 3600, 900}},
+    {"Frame2", nullptr, {4440, 3615, 4050, 3645}},
+    {"Option2(0)", "Frame2", {135, 360, 3600, 750}},
+    {"Frame3", nullptr, {8595, 3615, 2925, 3660}},
+    {"Option3(0)", "Frame3", {90, 360, 2745, 1215}},
+    {"Option3(1)", nullptr, {8685, 5565, 2775, 1575}},
+    {"Label5", nullptr, {270, 7440, 11445, 705}},
+};
+const QSizeF mainDesignSize(11910, 8340);
+
+// A screen built from the design table: frames are QFrames, buttons QPushButtons, the rest
+// labels, each with a design font.
+struct Screen {
+    QWidget window;
+    QWidget *client = new QWidget(&window);
+    ProportionalLayout *layout = new ProportionalLayout(client, mainDesignSize);
+    QList<QWidget *> controls;
+
+    Screen()
+    {
+        window.resize(1700, 1200);
+        for (const DesignRow &row : mainDesign) {
+            QWidget *parent = row.parent ? client->findChild<QWidget *>(row.parent) : client;
+            QWidget *w;
+            const QString name = QString::fromLatin1(row.name);
+            if (name.startsWith("fra") || name.startsWith("Frame"))
+                w = new QFrame(parent);
+            else if (name.startsWith("Option"))
+                w = new QPushButton(name, parent);
+            else
+                w = new QLabel(name, parent);
+            w->setObjectName(name);
+            QFont font("Arial", name == "lblNomeOperazione" ? 48 : 14);
+            font.setBold(true);
+            w->setFont(font);
+            layout->addControl(w, row.rect);
+            controls.append(w);
+        }
+        layout->captureLayout();
+        window.show();
+    }
+
+    QWidget *control(const char *name) const { return client->findChild<QWidget *>(name); }
+    void resizeClient(QSize size) { client->setGeometry(QRect(QPoint(0, 0), size)); }
+    QList<QRect> geometries() const
+    {
+        QList<QRect> result;
+        for (QWidget *w : controls)
+            result.append(w->geometry());
+        return result;
+    }
+};
+
+QSize pixels(QSizeF twips) { return TwipsScale(96, 96).toPixels(twips); }
+
+}  // namespace
+
+class TestProportionalLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The screens are checked at the usual 96 dpi, where a pixel is 15 twips.
+        QCOMPARE(TwipsScale::ofScreen(nullptr).dpiX(), 96.0);
+    }
+
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<double>("pixels");
+        QTest::newRow("an inch at 96 dpi") << 96.0 << 1440.0 << 96.0;
+        QTest::newRow("a pixel at 96 dpi") << 96.0 << 15.0 << 1.0;
+        QTest::newRow("main screen width") << 96.0 << 11910.0 << 794.0;
+        QTest::newRow("an inch at 120 dpi") << 120.0 << 1440.0 << 120.0;
+        QTest::newRow("a pixel at 120 dpi") << 120.0 << 12.0 << 1.0;
+        QTest::newRow("an inch at 144 dpi") << 144.0 << 1440.0 << 144.0;
+        QTest::newRow("a fraction") << 96.0 << 2796.0 << 186.4;
+    }
+    void twipsToPixels()
+    {
+        QFETCH(double, dpi);
+        QFETCH(double, twips);
+        QFETCH(double, pixels);
+        const TwipsScale scale(dpi, dpi);
+        QCOMPARE(scale.toPixelsX(twips), pixels);
+        QCOMPARE(scale.toPixelsY(twips), pixels);
+        QCOMPARE(scale.toTwipsX(pixels), twips);
+    }
+
+    void twipsRectanglesRoundEdgeByEdge()
+    {
+        // The report screen's four buttons, 2796 twips wide side by side: 186.4 pixels each.
+        const TwipsScale scale(96, 96);
+        QList<QRect> row;
+        for (int i = 0; i < 4; ++i)
+            row.append(scale.toPixels(QRectF(72 + i * 2796, 45, 2796, 720)));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(row.at(i).left(), row.at(i - 1).left() + row.at(i - 1).width());
+        QCOMPARE(row.first().left(), 5);                            // 4.8
+        QCOMPARE(row.last().left() + row.last().width(), 750);     // 749.6
+        QCOMPARE(row.first().height(), 48);
+        QCOMPARE(scale.toPixels(QSizeF(11910, 8340)), QSize(794, 556));
+        QCOMPARE(scale.toPixels(QPointF(7.4, 7.6)), QPoint(0, 1));
+        QCOMPARE(snapToPixels(QRectF(0.6, 0.4, -3, 2)), QRect(1, 0, 0, 2));
+    }
+
+    void twipsScaleOfAWidgetIsItsScreens()
+    {
+        QWidget w;
+        QVERIFY(w.screen());
+        const TwipsScale scale = TwipsScale::of(&w);
+        QCOMPARE(scale.dpiX(), w.screen()->logicalDotsPerInchX());
+        QCOMPARE(scale.dpiY(), w.screen()->logicalDotsPerInchY());
+    }
+
+    void ratiosAreFractionsOfTheDesignClientSize()
+    {
+        Screen s;
+        const QList<ControlRatio> &ratios = s.layout->layoutRatios();
+        QCOMPARE(ratios.size(), qsizetype(std::size(mainDesign)));
+        int i = 0;
+        for (const DesignRow &row : mainDesign) {
+            // A control inside a frame is divided by the screen's size too, not the frame's.
+            const ControlRatio expected{float(row.rect.width() / 11910),
+                                        float(row.rect.height() / 8340),
+                                        float(row.rect.top() / 8340),
+                                        float(row.rect.left() / 11910)};
+            QCOMPARE(s.layout->tableIndexOf(s.control(row.name)), i);
+            QCOMPARE(ratios.at(i), expected);
+            ++i;
+        }
+    }
+
+    void doubledScreenDoublesEveryControlAndKeepsFonts()
+    {
+        Screen s;
+        s.resizeClient(pixels(mainDesignSize));
+        QCOMPARE(s.client->size(), QSize(794, 556));
+        const QList<QRect> design = s.geometries();
+        QList<QFont> fonts;
+        for (QWidget *w : s.controls)
+            fonts.append(w->font());
+        // At the design size every control stands at its design rectangle.
+        for (int i = 0; i < s.controls.size(); ++i)
+            QCOMPARE(design.at(i), TwipsScale(96, 96).toPixels(mainDesign[i].rect));
+
+        s.resizeClient(pixels(QSizeF(23820, 16680)));
+        QCOMPARE(s.client->size(), QSize(1588, 1112));
+        for (int i = 0; i < s.controls.size(); ++i) {
+            const QRect d = design.at(i);
+            QCOMPARE(s.controls.at(i)->geometry(),
+                     QRect(2 * d.x(), 2 * d.y(), 2 * d.width(), 2 * d.height()));
+            QCOMPARE(s.controls.at(i)->font(), fonts.at(i));
+        }
+        QCOMPARE(s.control("Frame1")->geometry(), QRect(40, 482, 540, 486));
+        QCOMPARE(s.control("lblNomeOperazione")->font().pointSizeF(), 48.0);
+    }
+
+    void minimiseAndRestoreGiveBackTheFirstLayout()
+    {
+        Screen s;
+        s.resizeClient(QSize(1280, 900));
+        const QList<QRect> first = s.geometries();
+
+        // A minimised client is 0 x 0: every control shrinks to nothing at its parent's origin.
+        s.resizeClient(QSize(0, 0));
+        for (QWidget *w : s.controls)
+            QCOMPARE(w->geometry(), QRect(0, 0, 0, 0));
+        for (QSize odd : {QSize(1, 1), QSize(333, 777), QSize(1917, 1033), QSize(801, 559)})
+            s.resizeClient(odd);
+        s.resizeClient(QSize(1280, 900));
+        QCOMPARE(s.geometries(), first);
+    }
+
+    void maximisedWindowMinimisedAndRestored()
+    {
+        QWidget screen;
+        auto *layout = new ProportionalLayout(&screen, mainDesignSize);
+        QList<QWidget *> controls;
+        for (const DesignRow &row : mainDesign) {
+            if (row.parent)
+                continue;
+            auto *w = new QLabel(QString::fromLatin1(row.name), &screen);
+            layout->addControl(w, row.rect);
+            controls.append(w);
+        }
+        layout->captureLayout();
+        screen.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTRY_VERIFY(screen.windowState() & Qt::WindowMaximized);
+        QList<QRect> first;
+        for (QWidget *w : controls)
+            first.append(w->geometry());
+
+        screen.showMinimized();
+        QTest::qWait(20);
+        screen.showMaximized();
+        QTRY_VERIFY(screen.windowState() & Qt::WindowMaximized);
+        for (int i = 0; i < controls.size(); ++i)
+            QCOMPARE(controls.at(i)->geometry(), first.at(i));
+        // The frame of the maximised window scales the design, it does not keep it.
+        QCOMPARE(controls.first()->width(), qRound(screen.width() * 11745.0 / 11910));
+    }
+
+    void controlInsideAFrameKeepsItsPlaceInTheFrame_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("design") << QSize(794, 556);
+        QTest::newRow("double") << QSize(1588, 1112);
+        QTest::newRow("wide") << QSize(1920, 600);
+        QTest::newRow("tall") << QSize(500, 1100);
+        QTest::newRow("odd") << QSize(1001, 707);
+        QTest::newRow("small") << QSize(317, 211);
+    }
+    void controlInsideAFrameKeepsItsPlaceInTheFrame()
+    {
+        QFETCH(QSize, client);
+        Screen s;
+        s.resizeClient(client);
+        for (const DesignRow &row : mainDesign) {
+            if (!row.parent)
+                continue;
+            QWidget *child = s.control(row.name);
+            QWidget *frame = s.control(row.parent);
+            QCOMPARE(child->parentWidget(), frame);
+            QRectF frameDesign;
+            for (const DesignRow &r : mainDesign) {
+                if (QLatin1String(r.name) == QLatin1String(row.parent))
+                    frameDesign = r.rect;
+            }
+            // The same fraction of the frame as in the design, to the pixel.
+            const double fx = frame->width() / frameDesign.width();
+            const double fy = frame->height() / frameDesign.height();
+            QVERIFY2(qAbs(child->x() - row.rect.left() * fx) <= 1.0, row.name);
+            QVERIFY2(qAbs(child->y() - row.rect.top() * fy) <= 1.0, row.name);
+            QVERIFY2(qAbs(child->width() - row.rect.width() * fx) <= 1.0, row.name);
+            QVERIFY2(qAbs(child->height() - row.rect.height() * fy) <= 1.0, row.name);
+            QVERIFY2(frame->rect().contains(child->geometry()), row.name);
+        }
+    }
+
+    void timersMenuItemsAndLinesAreNeverMoved()
+    {
+        Screen s;
+        QTimer timer;
+        QAction menuItem("Stampa schede");
+        auto *line = new QWidget(s.client);
+        line->setObjectName("Line3");
+        line->setGeometry(10, 20, 30, 2);
+        s.layout->addUnscaled(&timer);
+        s.layout->addUnscaled(&menuItem);
+        s.layout->addUnscaled(line);
+        s.layout->captureLayout();
+
+        for (QSize size : {QSize(1588, 1112), QSize(0, 0), QSize(640, 480)}) {
+            s.resizeClient(size);
+            QCOMPARE(line->geometry(), QRect(10, 20, 30, 2));
+        }
+        for (QObject *unplaced : {static_cast<QObject *>(&timer), static_cast<QObject *>(&menuItem),
+                                  static_cast<QObject *>(line)}) {
+            const int index = s.layout->tableIndexOf(unplaced);
+            QVERIFY(index >= 0);
+            QCOMPARE(s.layout->layoutRatios().at(index), ControlRatio{});
+        }
+        // A control that goes away is skipped from then on.
+        delete s.control("Option1(1)");
+        s.resizeClient(QSize(900, 700));
+        QVERIFY(qAbs(s.control("Frame1")->width() - 900 * 4050.0 / 11910) <= 1.0);
+    }
+
+    void menuBarOnTheLayoutIsNotClientArea()
+    {
+        Screen s;
+        auto *menuBar = new QMenuBar(s.client);
+        menuBar->addMenu("Visualizza operazioni eseguite");
+        s.layout->setMenuBar(menuBar);
+        menuBar->show();
+        const int barHeight = menuBar->heightForWidth(794);
+        QVERIFY(barHeight > 0);
+        QSignalSpy applied(s.layout, &ProportionalLayout::layoutApplied);
+        s.resizeClient(QSize(794, 556 + barHeight));
+        QCOMPARE(applied.last().at(0).toSize(), QSize(794, 556));
+        // Controls on the client start under the menu bar; those inside frames do not move with it.
+        QCOMPARE(s.control("Frame1")->geometry(), QRect(20, 241 + barHeight, 270, 243));
+        QCOMPARE(s.control("Option1(0)")->geometry(), QRect(8, 24, 240, 60));
+    }
+
+    void screenOwnMovesLastUntilTheNextResize()
+    {
+        Screen s;
+        s.resizeClient(QSize(1000, 700));
+        QWidget *frame2 = s.control("Frame2");
+        const QRect scaled = frame2->geometry();
+        // The screen stacks a panel on another, as the exercise screen does after each layout.
+        frame2->move(s.control("Frame1")->pos());
+        s.control("Label1")->hide();
+        s.control("Label1")->show();
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(10);
+        QCOMPARE(frame2->pos(), s.control("Frame1")->pos());
+
+        s.resizeClient(QSize(1001, 700));
+        s.resizeClient(QSize(1000, 700));
+        QCOMPARE(frame2->geometry(), scaled);
+    }
+
+    void everyLayoutIsAnnounced()
+    {
+        Screen s;
+        QSignalSpy applied(s.layout, &ProportionalLayout::layoutApplied);
+        s.resizeClient(QSize(900, 600));
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(applied.last().at(0).toSize(), QSize(900, 600));
+        s.resizeClient(QSize(900, 600));
+        QCOMPARE(applied.size(), 1);
+
+        // applyLayout places again at the same size, undoing the screen's own moves.
+        QWidget *label = s.control("Label5");
+        const QRect scaled = label->geometry();
+        label->move(0, 0);
+        s.layout->applyLayout();
+        QCOMPARE(applied.size(), 2);
+        QCOMPARE(label->geometry(), scaled);
+    }
+
+    void dockedControlsKeepToTheirEdge()
+    {
+        Screen s;
+        auto *left = new QWidget(s.client);
+        auto *right = new QWidget(s.client);
+        // The curtain: two panels, each half the window wide when captured.
+        s.layout->addControl(left, QRectF(0, 0, 5955, 8340), ProportionalLayout::Dock::Left);
+        s.layout->addControl(right, QRectF(5955, 0, 5955, 8340), ProportionalLayout::Dock::Right);
+        s.resizeClient(QSize(1000, 600));
+        QCOMPARE(left->geometry(), QRect(0, 0, 500, 600));
+        QCOMPARE(right->geometry(), QRect(500, 0, 500, 600));
+
+        s.layout->setDockedWidth(left, 120);
+        s.layout->setDockedWidth(right, 120);
+        QCOMPARE(left->geometry(), QRect(0, 0, 120, 600));
+        QCOMPARE(right->geometry(), QRect(880, 0, 120, 600));
+
+        // A later resize gives them their captured share again.
+        s.resizeClient(QSize(800, 400));
+        QCOMPARE(left->geometry(), QRect(0, 0, 400, 400));
+        QCOMPARE(right->geometry(), QRect(400, 0, 400, 400));
+    }
+
+    void captureTakesTheDesignAsItIsThen()
+    {
+        QWidget window;
+        auto *client = new QWidget(&window);
+        auto *layout = new ProportionalLayout(client, mainDesignSize);
+        auto *a = new QLabel("a", client);
+        auto *b = new QLabel("b", client);
+        layout->addControl(a, QRectF(0, 0, 1191, 834));
+        layout->addControl(b, QRectF(0, 0, 1191, 834));
+        // Changed before the capture: counts. After it: only from the next capture.
+        layout->setDesignRect(a, QRectF(0, 0, 2382, 834));
+        layout->captureLayout();
+        layout->setDesignRect(b, QRectF(0, 0, 2382, 834));
+        // A control registered after the capture is captured as it comes.
+        auto *c = new QLabel("c", client);
+        layout->addControl(c, QRectF(5955, 4170, 1191, 834));
+
+        window.show();
+        client->setGeometry(0, 0, 1000, 500);
+        QCOMPARE(a->geometry(), QRect(0, 0, 200, 50));
+        QCOMPARE(b->geometry(), QRect(0, 0, 100, 50));
+        QCOMPARE(c->geometry(), QRect(500, 250, 100, 50));
+        QCOMPARE(layout->sizeHint(), QSize(794, 556));
+    }
+
+    void firstLayoutCapturesWhenTheScreenDidNot()
+    {
+        QWidget client;
+        auto *layout = new ProportionalLayout(&client, QSizeF(1500, 1500));
+        auto *label = new QLabel("x", &client);
+        layout->addControl(label, QRectF(150, 300, 750, 150));
+        QVERIFY(!layout->isCaptured());
+        client.resize(100, 100);
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        QVERIFY(layout->isCaptured());
+        QCOMPARE(label->geometry(), QRect(10, 20, 50, 10));
+    }
+};
+
+QTEST_MAIN(TestProportionalLayout)
+#include "tst_proportional_layout.moc"
