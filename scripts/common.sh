@@ -1,14 +1,25 @@
-# Shared by run.sh and test.sh: installing what is missing with apt-get, and building.
+# Shared by run.sh, test.sh and package.sh: installing what is missing with apt-get, and building.
 
 # Packages to build and run the program.
 RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberation fonts-dejavu-core"
+# Making the .deb: dpkg-shlibdeps finds the libraries it needs, and CPack asks `file` which of
+# the installed files are programs.
+PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev file"
 # And what the tests need besides: an X server and window manager, a CUPS server with a PDF
-# queue, PDF text extraction, screenshots, sanitizer and fuzzer runtimes.
-TEST_PACKAGES="$RUN_PACKAGES xvfb xauth xdotool x11-utils openbox imagemagick cups cups-client \
-printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev"
+# queue, PDF text extraction, screenshots, sanitizer and fuzzer runtimes, and the checks of the
+# menu entry, the icon and the package.
+TEST_PACKAGES="$PACKAGE_PACKAGES xvfb xauth xdotool x11-utils openbox imagemagick cups cups-client \
+printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev desktop-file-utils librsvg2-bin"
 
 as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "Not root and no sudo: run as root, or install sudo, to run: $*" >&2
+        return 1
+    fi
 }
 
 # Installs the named packages that are not installed yet; does nothing when all are there.
@@ -20,13 +31,24 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y \
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
         --no-install-recommends "${missing[@]}"
 }
 
-# build_dir [cmake options...]: configures and builds the program and its tests.
+# Qt warns and tests of Italian texts go wrong in the plain C locale; C.UTF-8 is always there.
+use_utf8_locale() {
+    case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+        *.UTF-8 | *.utf8) ;;
+        *) export LANG=C.UTF-8 && unset LC_ALL ;;
+    esac
+}
+
+# build DIR [cmake options...]: configures and builds the program and its tests, through ccache
+# when it is installed.
 build() {
     local dir=$1; shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

@@ -1,14 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs every test, headless.
+# Installs what is missing, builds the program and runs every test, headless:
+#  1. build-test: unit, widget and end-to-end tests (the e2e ones in their own Xvfb and CUPS);
+#  2. build-asan: the unit and widget tests again, built by clang with AddressSanitizer and
+#     UndefinedBehaviorSanitizer; any report stops its test program and fails the run.
+# Both run even when the first fails; the exit status says whether everything passed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/common.sh"
 # shellcheck disable=SC2086
 install_missing $TEST_PACKAGES
+use_utf8_locale
 
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/operazioni-xdg.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
+jobs=$(nproc)
+started=$SECONDS
+failed=()
 
+step() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - started)); }
+
+step "build-test: build"
 build "$ROOT/build-test" -DOPERAZIONI_TESTS=ON
-cd "$ROOT/build-test"
-ctest --output-on-failure -j "$(nproc)"
+step "build-test: unit, widget and end-to-end tests"
+ctest --test-dir "$ROOT/build-test" --output-on-failure -j "$jobs" || failed+=(build-test)
+
+# -O0 and line tables only: the sanitizers catch the same faults and the build takes half the
+# time; the stack traces keep their file and line.
+step "build-asan: build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
+build "$ROOT/build-asan" -DOPERAZIONI_TESTS=ON -DOPERAZIONI_SANITIZE=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only"
+step "build-asan: unit and widget tests"
+# halt_on_error and -fno-sanitize-recover make every report end its program with a failure;
+# leaks are reported (and fail) at exit.
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$jobs" -LE e2e || failed+=(build-asan)
+
+step "done"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "FAILED in: ${failed[*]}"
+    exit 1
+fi
+echo "All tests passed; e2e screenshots and printouts in $ROOT/artifacts/e2e"
