@@ -1,19 +1,30 @@
+#include "core/clock.h"
 #include "core/drill_settings.h"
 #include "core/program_state.h"
+#include "core/random.h"
+#include "printing/printer_port.h"
+#include "screens/app_context.h"
 #include "screens/e2e_probe.h"
+#include "screens/main_screen.h"
+#include "screens/screen_registry.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installE2eProbe();
-    ProgramState state;
-    startSettings(state, QString::fromLocal8Bit(argv[0]));
 
-    QMainWindow window;
-    window.setWindowTitle(state.exeBaseName);
-    window.showMaximized();
+    ProgramState state;
+    state.exeBaseName = baseNameOfProgram(QString::fromLocal8Bit(argv[0]));
+    ScreenRegistry registry;
+    SystemClock clock;
+    Random random(clock);
+    random.seedFromClock();
+    SystemPrinterPort printer;
+    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}};
+
+    auto *mainScreen = new FrmInizio(context);
+    mainScreen->showMaximized();
     return app.exec();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/program_state.h"
+#include "core/random.h"
+#include "printing/printer_port.h"
+#include "screens/screen_registry.h"
+
+#include <functional>
+
+class QWidget;
+
+// What every screen shares for the whole run: the program-wide state, the registry of loaded
+// screens, the clock, the random numbers and the printer. The application owns them; tests
+// build their own with a fixed clock and a recording printer.
+//
+// A screen opens another through these openers, so each screen can be tested on its own (a
+// test sets an opener that records the call) and main.cpp wires the real screens together.
+// An opener loads the screen, registers it, shows it and returns it; nullptr when it opens
+// nothing.
+struct AppContext {
+    ProgramState &state;
+    ScreenRegistry &registry;
+    const Clock &clock;
+    Random &random;
+    PrinterPort &printer;
+
+    std::function<QWidget *(AppContext &)> openExerciseScreen;
+    std::function<QWidget *(AppContext &)> openWorksheetScreen;
+    std::function<QWidget *(AppContext &)> openReportScreen;
+    std::function<QWidget *(AppContext &)> openCertificateScreen;
+};

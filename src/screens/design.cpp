@@ -1,0 +1,60 @@
+#include "screens/design.h"
+
+#include <QPainter>
+
+QFont designFont(const QString &family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setBackground(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, const QFont &font,
+                  const QColor &foreground, const QColor &background, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, foreground);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, foreground);
+    label->setPalette(palette);
+    if (background.isValid())
+        setBackground(label, background);
+    return label;
+}
+
+ShapeWidget::ShapeWidget(QWidget *parent, const QString &name, Kind kind, const QColor &fill,
+                         const QColor &border)
+    : QWidget(parent), kind_(kind), fill_(fill), border_(border)
+{
+    setObjectName(name);
+    // Decoration only: clicks go to whatever lies under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(fill_);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (kind_ == Kind::Circle) {
+        painter.drawEllipse(r);
+    } else {
+        const qreal radius = qMin(r.width(), r.height()) / 6;
+        painter.drawRoundedRect(r, radius, radius);
+    }
+}

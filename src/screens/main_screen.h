@@ -1,0 +1,87 @@
+#pragma once
+
+#include "screens/app_context.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class ButtonPanel;
+class PanelButton;
+class ProportionalLayout;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QTimer;
+class ScanRing;
+class ShapeWidget;
+
+// frmInizio, the main screen: the pupil chooses an objective and a level, then "Avanti" opens
+// the exercise screen; the menus lead to the worksheets and the small screens. It lives for the
+// whole run; closing it saves the objectives file and unloads every screen.
+class FrmInizio : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FrmInizio(AppContext &context, QWidget *parent = nullptr);
+
+    // The steps of the screen, callable as the buttons and menus call them.
+    void chooseObjectiveButton(int index);   // Option1(index)
+    void chooseLevelButton(int index);       // Option2(index)
+    void avanti();                           // Option3(0)
+    void esci();                             // Option3(1)
+    void cambiaObiettivi();                  // lblCambiaOb
+    void curtainStep();                      // one tick of TimerTendine
+
+    ButtonPanel *objectivesPanel() const { return option1_; }
+    ButtonPanel *levelsPanel() const { return option2_; }
+    ButtonPanel *actionsPanel() const { return option3_; }
+    ProportionalLayout *proportionalLayout() const { return layout_; }
+    QString levelPrefix() const { return levelPrefix_; }
+
+    // Opens a small fixed screen modally, as the menus do; returns when it is closed.
+    void openEvaluationScale();
+    void openExamples();
+    void openAbout();
+    void openNotSetUpNotice();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void prepareCurtains();
+    void showObjectivesSet();
+    void resetObjectiveMarks();
+    void resetLevelMarks();
+    void endCurtain();
+    void frame1Clicked();
+
+    AppContext &ctx_;
+    QWidget *client_ = nullptr;
+    ProportionalLayout *layout_ = nullptr;
+    QLabel *lblNomeOperazione_ = nullptr;
+    QLabel *label1_ = nullptr;
+    QLabel *label3_ = nullptr;
+    QGroupBox *frame1_ = nullptr;
+    QGroupBox *frame2_ = nullptr;
+    QGroupBox *frame3_ = nullptr;
+    ButtonPanel *option1_ = nullptr;
+    ButtonPanel *option2_ = nullptr;
+    ButtonPanel *option3_ = nullptr;
+    ButtonPanel *cambiaPanel_ = nullptr;
+    ScanRing *ring_ = nullptr;
+    QList<QLabel *> label9_;
+    QList<QLabel *> label10_;
+    QWidget *picture1_ = nullptr;
+    QWidget *picture2_ = nullptr;
+    QTimer *timerTendine_ = nullptr;
+    QAction *mnuSchede_ = nullptr;
+    QAction *mnuValutazione_ = nullptr;
+    QAction *mnuEsempi_ = nullptr;
+    QAction *mnuInfo_ = nullptr;
+    QString levelPrefix_;
+    bool curtainOpen_ = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class ButtonPanel;
+class QLabel;
+
+// The small fixed screens the main screen shows modally: not scaled, fixed captions, one
+// "C h i u d i" button that unloads them (also by its initial "C", or ENTER on it).
+class FixedScreen : public QDialog {
+    Q_OBJECT
+public:
+    ButtonPanel *closePanel() const { return command1_; }
+
+protected:
+    FixedScreen(QWidget *parent, const QString &name, const QString &caption, double widthTwips,
+                double heightTwips, const QColor &background);
+    // A label at its design place in twips.
+    QLabel *addLabel(const QString &name, const QString &text, const QRectF &twips,
+                     const QFont &font, const QColor &colour);
+    void addCloseButton(const QRectF &twips, const QColor &face, const QFont &font);
+
+private:
+    ButtonPanel *command1_ = nullptr;
+};
+
+// "IMPOSTAZIONI": the program is not set up.
+class FrmNonFunziona : public FixedScreen {
+    Q_OBJECT
+public:
+    explicit FrmNonFunziona(QWidget *parent = nullptr);
+};
+
+// "Esempi": worked examples of the two kinds of problem.
+class FrmEsempi : public FixedScreen {
+    Q_OBJECT
+public:
+    explicit FrmEsempi(QWidget *parent = nullptr);
+};
+
+// "AUTORE": about the program.
+class FrmAutore : public FixedScreen {
+    Q_OBJECT
+public:
+    explicit FrmAutore(QWidget *parent = nullptr);
+};
+
+// "SCALA  DI  VALUTAZIONE": the grading scale. A click on its background also closes it.
+class FrmValutazione : public FixedScreen {
+    Q_OBJECT
+public:
+    explicit FrmValutazione(QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};

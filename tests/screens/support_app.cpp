@@ -1,0 +1,104 @@
+#include "support_app.h"
+
+#include "input/button_panel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+TestApp::TestApp(const QString &exeBaseName)
+    : previousFolder(QDir::currentPath()),
+      random(clock, 12345),
+      context{state, registry, clock, random, printer, {}, {}, {}, {}}
+{
+    QDir::setCurrent(folder.path());
+    state.exeBaseName = exeBaseName;
+    context.openExerciseScreen = [this](AppContext &) -> QWidget * {
+        opened << QStringLiteral("FrmOperativo");
+        return nullptr;
+    };
+    context.openWorksheetScreen = [this](AppContext &) -> QWidget * {
+        opened << QStringLiteral("FrmStampaSchede");
+        return nullptr;
+    };
+    context.openReportScreen = [this](AppContext &) -> QWidget * {
+        opened << QStringLiteral("FrmStampaEsercizio");
+        return nullptr;
+    };
+    context.openCertificateScreen = [this](AppContext &) -> QWidget * {
+        opened << QStringLiteral("FrmAttestato");
+        return nullptr;
+    };
+}
+
+TestApp::~TestApp()
+{
+    for (QWidget *w : registry.loadedScreens())
+        delete w;
+    QDir::setCurrent(previousFolder);
+}
+
+QString TestApp::objectivesPath() const
+{
+    return folder.filePath(state.exeBaseName + QStringLiteral(".dat"));
+}
+
+void TestApp::writeObjectivesFile(const QByteArray &bytes) const
+{
+    QFile file(objectivesPath());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray TestApp::readObjectivesFile() const
+{
+    QFile file(objectivesPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool TestApp::objectivesFileExists() const
+{
+    return QFile::exists(objectivesPath());
+}
+
+PanelButton *findButton(QWidget *window, const QString &name)
+{
+    return window->findChild<PanelButton *>(name);
+}
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+QString runModal(const std::function<void()> &action,
+                 const std::function<void(QWidget *)> &whileOpen)
+{
+    QString name;
+    bool handled = false;
+    // Polls until the modal screen is up, then lets the test act on it.
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || handled)
+            return;
+        handled = true;
+        name = modal->objectName();
+        whileOpen(modal);
+        // A screen the test failed to close is closed here, so a fault fails the test
+        // instead of hanging it.
+        if (modal->isVisible()) {
+            name += QStringLiteral(" (left open)");
+            modal->close();
+        }
+    });
+    poll->start();
+    // If nothing modal comes up, the poll simply never fires its handler.
+    action();
+    delete poll;
+    return name;
+}

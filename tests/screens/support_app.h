@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/program_state.h"
+#include "core/random.h"
+#include "printing/recording_printer_port.h"
+#include "screens/app_context.h"
+#include "screens/screen_registry.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class PanelButton;
+class QWidget;
+
+// What a screen test needs around a screen: its own state, registry, fixed clock, seeded
+// random numbers and a recording printer, in a fresh current folder that holds the objectives
+// file. The openers record which screen was asked for.
+struct TestApp {
+    explicit TestApp(const QString &exeBaseName = QStringLiteral("PROVA"));
+    ~TestApp();
+
+    QString objectivesPath() const;
+    void writeObjectivesFile(const QByteArray &bytes) const;
+    QByteArray readObjectivesFile() const;
+    bool objectivesFileExists() const;
+
+    QTemporaryDir folder;
+    QString previousFolder;
+    ProgramState state;
+    ScreenRegistry registry;
+    FixedClock clock;
+    Random random;
+    RecordingPrinterPort printer;
+    AppContext context;
+    QStringList opened;   // names of the openers called, in order
+};
+
+// A panel button by its objectName ("Option1(2)") among a window's children.
+PanelButton *findButton(QWidget *window, const QString &name);
+// A mouse-down and release on a widget, as a pupil clicks.
+void click(QWidget *widget);
+// Runs `action` (which opens a modal screen) and, once the modal screen is up, hands it to
+// `whileOpen` (which should close it). Returns the modal screen's objectName, or empty when none
+// opened.
+QString runModal(const std::function<void()> &action,
+                 const std::function<void(QWidget *)> &whileOpen);
