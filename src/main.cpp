@@ -9,11 +9,18 @@
 #include "screens/screen_registry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installE2eProbe();
+    // Qt's own dialogs (file chooser, standard buttons) speak Italian like the rest.
+    QTranslator qtItalian;
+    if (qtItalian.load(QStringLiteral("qtbase_it"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtItalian);
 
     ProgramState state;
     state.exeBaseName = baseNameOfProgram(QString::fromLocal8Bit(argv[0]));

@@ -29,4 +29,8 @@ struct AppContext {
     std::function<QWidget *(AppContext &)> openWorksheetScreen;
     std::function<QWidget *(AppContext &)> openReportScreen;
     std::function<QWidget *(AppContext &)> openCertificateScreen;
+
+    // Where to save a page as PDF when the printer cannot take it: given the suggested file
+    // name, returns the chosen path, or empty to give up. Unset, a file dialog asks.
+    std::function<QString(QWidget *parent, const QString &suggestedName)> choosePdfPath;
 };
