@@ -1,0 +1,499 @@
+#include "screens/worksheet_screen.h"
+
+#include "input/button_panel.h"
+#include "input/colors.h"
+#include "input/panel_rules.h"
+#include "input/scan_ring.h"
+#include "printing/sheet_page.h"
+#include "screens/design.h"
+#include "screens/print_feedback.h"
+#include "screens/proportional_layout.h"
+#include "worksheets/worksheet_choices.h"
+#include "worksheets/worksheet_generator.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+const QColor peach = colorFromBgr(0x00C0E0FF);         // the form
+const QColor blue = colorFromBgr(0x00FF0000);          // Label1
+const QColor red = colorFromBgr(0x000000FF);           // chosen marker and caption
+const QColor lightYellow = colorFromBgr(0x00C0FFFF);   // markers at rest, frames
+const QColor darkBlue = colorFromBgr(0x00C00000);      // captions at rest
+const QColor darkRed(192, 0, 0);                       // frame captions
+const QColor orange = panelFocusColor();
+
+constexpr double designWidth = 11910;
+constexpr double designHeight = 8340;
+
+// The sheet: three columns of twenty rows, the upper ten rows holding lines 1-30 and the lower
+// ten lines 31-60, each block of ten lines down one column.
+constexpr double sheetLeft = 120;
+constexpr double sheetColumnWidth = 3900;
+constexpr double sheetTop = 540;
+constexpr double sheetRowHeight = 240;
+constexpr double sheetHalfGap = 120;
+
+// The bottom frames and what lies in them, in frame twips.
+constexpr double framesTop = 5580;
+constexpr double framesHeight = 2700;
+constexpr double objectiveTops[3] = {660, 1335, 2010};
+constexpr double objectiveHeight = 630;
+constexpr double levelTops[4] = {300, 900, 1500, 2100};
+constexpr double levelHeight = 540;
+
+QRectF sheetLineRect(int n)
+{
+    const int block = (n - 1) / 10;            // 0..5
+    const int column = block % 3;
+    const bool lowerHalf = block >= 3;
+    const int row = (n - 1) % 10;
+    const double top = sheetTop + (lowerHalf ? 10 * sheetRowHeight + sheetHalfGap : 0)
+        + row * sheetRowHeight;
+    return QRectF(sheetLeft + column * sheetColumnWidth, top, sheetColumnWidth - 120,
+                  sheetRowHeight);
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    frame->setFont(designFont(QStringLiteral("Arial"), 10, true));
+    setBackground(frame, lightYellow);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, darkRed);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, darkRed);
+    frame->setPalette(palette);
+    return frame;
+}
+
+QLabel *makeMarker(QWidget *parent, const QString &name)
+{
+    auto *marker = makeLabel(parent, name, QString(), QFont(), Qt::black, lightYellow);
+    marker->setFrameShape(QFrame::Box);
+    return marker;
+}
+
+// A character typed while the focus is on another panel: what `panel` does with it, as if none
+// of its buttons held the focus (so a shared initial starts at the first button that has it).
+bool routeCharacter(ButtonPanel *panel, QChar typed, bool autoRepeat)
+{
+    QList<PanelButtonState> states;
+    for (int index = 0; index < panel->count(); ++index)
+        states.append({panel->button(index)->caption(), panel->isAvailable(index)});
+    const PanelKeyDecision decision =
+        decidePanelKey(PanelKeyRole::Character, typed, autoRepeat, panel->keyMode(), states,
+                       panel->focusOrder(), -1);
+    switch (decision.action) {
+    case PanelKeyDecision::Press:
+        panel->button(decision.button)->press();
+        return true;
+    case PanelKeyDecision::Focus:
+        panel->focusButton(decision.button, Qt::ShortcutFocusReason);
+        return true;
+    case PanelKeyDecision::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString worksheetWindowTitle(Integer operationMode, const QString &programName)
+{
+    switch (operationMode) {
+    case 1: return QStringLiteral("ADDIZIONI.1");
+    case 2: return QStringLiteral("SOTTRAZIONI");
+    case 3: return QStringLiteral("ADDIZIONI - SOTTRAZIONI");
+    case 4: return QStringLiteral("MOLTIPLICAZIONI");
+    case 5: return QStringLiteral("DIVISIONI");
+    case 6: return QStringLiteral("MOLTIPLICAZIONI - DIVISIONI");
+    case 7: return QStringLiteral("ADDIZIONI - SOTTRAZIONI - MOLTIPLICAZIONI - DIVISIONI");
+    default: return programName;
+    }
+}
+
+FrmStampaSchede::FrmStampaSchede(AppContext &context, QWidget *parent)
+    : QMainWindow(parent, Qt::Window), ctx_(context)
+{
+    setObjectName(QStringLiteral("FrmStampaSchede"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ctx_.registry.add(this);
+    buildControls();
+
+    // Opening, in this order.
+    ws_.worksheetObjectivesSet = 1;
+    showObjectivesSet();
+    layout_->captureLayout();
+    setWindowTitle(worksheetWindowTitle(ctx_.state.operationMode, ctx_.state.exeBaseName));
+    // The first title is the objective last chosen for the drill; from here on the worksheet
+    // names its own.
+    ws_.objectiveText = ctx_.state.objectiveText;
+    label1_->setText(ws_.objectiveText);
+    ws_.sheetLineCount = WorksheetState::kSheetSize;
+    ws_.printTarget = 0;
+    ws_.printBuffer.fill(QString());
+    generateSheet(ws_, ctx_.random);
+    frame2_->setEnabled(false);
+    frame3_->setEnabled(false);
+    frame4_->setEnabled(false);
+    option1_->focusButton(0);
+}
+
+void FrmStampaSchede::buildControls()
+{
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setBackground(client_, peach);
+    setCentralWidget(client_);
+    layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
+    const QString arial = QStringLiteral("Arial");
+
+    label1_ = makeLabel(client_, QStringLiteral("Label1"), QString(), designFont(arial, 12, true),
+                        blue, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
+    layout_->addControl(label1_, QRectF(120, 45, 11670, 435));
+
+    // The sheet. LblOp(0) and LblOp(61) belong to the array but are never shown.
+    QFont courier = designFont(QStringLiteral("Courier New"), 9.75, true);
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    for (int n = 0; n <= 61; ++n) {
+        QLabel *line = makeLabel(client_, QStringLiteral("LblOp(%1)").arg(n), QString(), courier,
+                                 Qt::black, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
+        line->setWordWrap(false);
+        lblOp_.append(line);
+        if (n == 0 || n == 61) {
+            line->hide();
+            layout_->addControl(line, QRectF(-1000, -1000, 0, 0));
+        } else {
+            layout_->addControl(line, sheetLineRect(n));
+        }
+    }
+
+    // Objectives: two sets of three on the same three places, the set in use in front.
+    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI 1"));
+    layout_->addControl(frame1_, QRectF(90, framesTop, 3450, framesHeight));
+    option1_ = new ButtonPanel(QStringLiteral("Option1"), this);
+    option1_->setShowsFocus(true);
+    option1_->setFocusColors(orange, peach);
+    for (int i = 0; i < 6; ++i) {
+        PanelButton *b =
+            option1_->addButton(QString::fromUtf8(kSheetObjectives[i].caption), frame1_);
+        b->setFont(designFont(arial, 10, true));
+        b->setCaptionColor(darkBlue);
+        layout_->addControl(b, QRectF(90, objectiveTops[i % 3], 2970, objectiveHeight));
+        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i)));
+        layout_->addControl(label9_.last(),
+                            QRectF(3120, objectiveTops[i % 3], 240, objectiveHeight));
+    }
+    connect(option1_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseObjectiveButton);
+
+    // Levels
+    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"));
+    layout_->addControl(frame2_, QRectF(3630, framesTop, 2250, framesHeight));
+    option2_ = new ButtonPanel(QStringLiteral("Option2"), this);
+    option2_->setShowsFocus(true);
+    option2_->setFocusColors(orange, peach);
+    for (int j = 0; j < 4; ++j) {
+        PanelButton *b = option2_->addButton(QString::fromUtf8(kSheetLevels[j].caption), frame2_);
+        b->setFont(designFont(arial, 11, true));
+        b->setCaptionColor(darkBlue);
+        layout_->addControl(b, QRectF(90, levelTops[j], 1800, levelHeight));
+        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(j)));
+        layout_->addControl(label10_.last(), QRectF(1950, levelTops[j], 240, levelHeight));
+    }
+    connect(option2_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseLevelButton);
+
+    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("ALUNNI"));
+    layout_->addControl(frame3_, QRectF(5970, framesTop, 2880, framesHeight));
+    frame4_ = makeFrame(client_, QStringLiteral("Frame4"), QStringLiteral("DOCENTI"));
+    layout_->addControl(frame4_, QRectF(8910, framesTop, 2880, framesHeight));
+
+    // The command buttons and the objectives-set label make one panel, so that a keyboard user
+    // types "V", "S" or "C" and then picks one of the two buttons that share it with ENTER, and a
+    // switch user reaches each of them with SPACE (the print buttons once they are on show).
+    commands_ = new ButtonPanel(QStringLiteral("comandi"), this);
+    commands_->setShowsFocus(true);
+    commands_->setFocusColors(orange, peach);
+    struct CommandDesign {
+        const char *name;
+        const char *caption;
+        QWidget *parent;
+        QRectF rect;
+        double points;
+    };
+    const CommandDesign designs[] = {
+        {"CmdSchedaAlunni", "VISUALIZZA SCHEDA ALUNNI", frame3_, {90, 300, 2700, 630}, 10},
+        {"CmdStampaAlunni", "STAMPA SCHEDA ", frame3_, {90, 990, 2700, 480}, 10},
+        {"CmdSchedaDocenti", "VISUALIZZA SCHEDA DOCENTI", frame4_, {90, 300, 2700, 630}, 10},
+        {"CmdStampaDocenti", "STAMPA SCHEDA", frame4_, {90, 990, 2700, 480}, 10},
+        {"CmdRicomincia", "CANCELLA SCHEDA", client_, {6060, 7125, 5640, 510}, 11},
+        {"Command1", "ESCI", client_, {6060, 7695, 5640, 510}, 11},
+        {"lblCambiaObSchede", "Clicca per cambiare gli obiettivi", frame1_,
+         {90, 270, 3270, 345}, 9},
+    };
+    for (const CommandDesign &d : designs) {
+        PanelButton *b = commands_->addButton(QString::fromUtf8(d.caption), d.parent);
+        b->setObjectName(QString::fromUtf8(d.name));
+        b->setFont(designFont(arial, d.points, true));
+        b->setCaptionColor(darkBlue);
+        layout_->addControl(b, d.rect);
+    }
+    // The two wide buttons lie across the lower part of the last two frames.
+    command(CmdRicomincia)->raise();
+    command(Command1)->raise();
+    command(LblCambiaObSchede)->setCaptionColor(red);
+    command(CmdStampaAlunni)->hide();
+    command(CmdStampaDocenti)->hide();
+    // Whatever brings the focus to a "VISUALIZZA" button (mouse, Tab, SPACE, a key) puts its
+    // print button on show.
+    command(CmdSchedaAlunni)->installEventFilter(this);
+    command(CmdSchedaDocenti)->installEventFilter(this);
+    connect(commands_, &ButtonPanel::pressed, this, [this](int index) {
+        switch (index) {
+        case CmdSchedaAlunni: visualizzaSchedaAlunni(); break;
+        case CmdStampaAlunni: stampaSchedaAlunni(); break;
+        case CmdSchedaDocenti: visualizzaSchedaDocenti(); break;
+        case CmdStampaDocenti: stampaSchedaDocenti(); break;
+        case CmdRicomincia: cancellaScheda(); break;
+        case Command1: esci(); break;
+        case LblCambiaObSchede: cambiaObiettivi(); break;
+        }
+    });
+
+    ring_ = new ScanRing({option1_, option2_, commands_}, this);
+}
+
+PanelButton *FrmStampaSchede::command(Command which) const
+{
+    return commands_->button(which);
+}
+
+void FrmStampaSchede::showObjectivesSet()
+{
+    const bool first = ws_.worksheetObjectivesSet != 2;
+    frame1_->setTitle(first ? QStringLiteral("OBIETTIVI 1") : QStringLiteral("OBIETTIVI 2"));
+    const int front = first ? 0 : 3;
+    const int back = first ? 3 : 0;
+    // The set behind is hidden, not only covered, so neither keys nor SPACE reach it.
+    for (int slot = 0; slot < 3; ++slot) {
+        option1_->button(back + slot)->hide();
+        label9_[back + slot]->hide();
+        option1_->button(front + slot)->show();
+        option1_->button(front + slot)->raise();
+        label9_[front + slot]->show();
+        label9_[front + slot]->raise();
+    }
+}
+
+void FrmStampaSchede::resetObjectiveMarks()
+{
+    for (int i = 0; i < 6; ++i) {
+        setBackground(label9_[i], lightYellow);
+        option1_->button(i)->setCaptionColor(darkBlue);
+    }
+}
+
+void FrmStampaSchede::resetLevelMarks()
+{
+    for (int j = 0; j < 4; ++j) {
+        setBackground(label10_[j], lightYellow);
+        option2_->button(j)->setCaptionColor(darkBlue);
+    }
+}
+
+void FrmStampaSchede::clearSheetLabels()
+{
+    for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
+        lblOp_[n]->clear();
+}
+
+void FrmStampaSchede::focusViewButton(Command view)
+{
+    commands_->focusButton(view);
+    // The focus shows the print button; while the window is not active the focus arrives only
+    // later, and the print button must not wait for it.
+    command(view == CmdSchedaAlunni ? CmdStampaAlunni : CmdStampaDocenti)->show();
+}
+
+void FrmStampaSchede::chooseObjectiveButton(int index)
+{
+    if (!chooseSheetObjective(ws_, index))
+        return;
+    resetObjectiveMarks();
+    label9_[index]->raise();
+    setBackground(label9_[index], red);
+    option1_->button(index)->setCaptionColor(red);
+    label1_->setText(ws_.objectiveText);
+    frame2_->setEnabled(true);
+    frame3_->setEnabled(false);
+    frame4_->setEnabled(false);
+    // The levels come next; the focus must not stay behind on a frame just disabled.
+    option2_->focusButton(0);
+}
+
+void FrmStampaSchede::chooseLevelButton(int index)
+{
+    if (index < 0 || index >= int(kSheetLevels.size()))
+        return;
+    resetLevelMarks();
+    chooseSheetLevel(ws_, index);
+    frame3_->setEnabled(true);
+    focusViewButton(CmdSchedaAlunni);
+    label1_->setText(ws_.objectiveText + QStringLiteral("   -   ") + ws_.levelText);
+    generateSheet(ws_, ctx_.random);
+    setBackground(label10_[index], red);
+    option2_->button(index)->setCaptionColor(red);
+}
+
+void FrmStampaSchede::cambiaObiettivi()
+{
+    resetObjectiveMarks();
+    resetLevelMarks();
+    frame2_->setEnabled(false);
+    frame3_->setEnabled(false);
+    ws_.worksheetObjectivesSet = ws_.worksheetObjectivesSet == 1 ? 2 : 1;
+    showObjectivesSet();
+}
+
+void FrmStampaSchede::visualizzaSchedaAlunni()
+{
+    clearSheetLabels();
+    frame4_->setEnabled(true);
+    focusViewButton(CmdSchedaDocenti);
+    for (int n = 1; n <= WorksheetState::kSheetSize; ++n) {
+        ws_.sheetPos = Integer(n);
+        generateSheetLine(ws_, ctx_.random);
+        lblOp_[n]->setText(ws_.sheetLines[n]);
+        ws_.printBuffer[n] = ws_.sheetLines[n];
+    }
+}
+
+void FrmStampaSchede::visualizzaSchedaDocenti()
+{
+    clearSheetLabels();
+    for (int n = 1; n <= WorksheetState::kSheetSize; ++n) {
+        lblOp_[n]->setText(ws_.sheetAnswerLines[n]);
+        ws_.printBuffer[n] = ws_.sheetAnswerLines[n];
+    }
+}
+
+void FrmStampaSchede::stampaSchedaAlunni()
+{
+    printSheetFor(kPupilsSheet);
+}
+
+void FrmStampaSchede::stampaSchedaDocenti()
+{
+    printSheetFor(kTeachersSheet);
+}
+
+void FrmStampaSchede::printSheetFor(int printTarget)
+{
+    ws_.printTarget = Integer(printTarget);
+    QStringList buffer;
+    for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
+        buffer << ws_.printBuffer[n];
+    const QString objective = ws_.objectiveText;
+    printWithFeedback(
+        this, ctx_,
+        [&](PrinterPort &printer) { return printSheet(printer, objective, buffer, printTarget); },
+        printTarget == kPupilsSheet ? QStringLiteral("scheda-alunni.pdf")
+                                    : QStringLiteral("scheda-docenti.pdf"));
+}
+
+void FrmStampaSchede::cancellaScheda()
+{
+    command(CmdStampaAlunni)->hide();
+    command(CmdStampaDocenti)->hide();
+    clearSheetLabels();
+}
+
+void FrmStampaSchede::esci()
+{
+    close();
+}
+
+bool FrmStampaSchede::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == command(CmdSchedaAlunni))
+            command(CmdStampaAlunni)->show();
+        else if (watched == command(CmdSchedaDocenti))
+            command(CmdStampaDocenti)->show();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmStampaSchede::keyPressEvent(QKeyEvent *event)
+{
+    const PanelKeyRole role = panelKeyRole(event->key(), event->modifiers(), event->text());
+    auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
+
+    // With the focus on no button at all, SPACE starts the scan at the first one available.
+    if (role == PanelKeyRole::Scan && !focused) {
+        if (PanelButton *first = ring_->nextStop(nullptr))
+            first->setFocus(Qt::TabFocusReason);
+        event->accept();
+        return;
+    }
+    if (role != PanelKeyRole::Character) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    const QChar typed = event->text().at(0);
+    // The level buttons all begin with "da": while they are in use their ordinal numbers 1 to 4
+    // choose them too.
+    if (focused && focused->panel() == option2_ && typed >= QLatin1Char('1')
+        && typed <= QLatin1Char('4')) {
+        const int index = typed.digitValue() - 1;
+        if (option2_->isAvailable(index) && !event->isAutoRepeat())
+            option2_->button(index)->press();
+        event->accept();
+        return;
+    }
+    // A character that no button of the focused panel begins with may belong to another panel:
+    // "E" reaches "ESCI" and a digit an objective wherever the focus is.
+    for (ButtonPanel *panel : ring_->panels()) {
+        if (focused && focused->panel() == panel)
+            continue;
+        if (routeCharacter(panel, typed, event->isAutoRepeat())) {
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void FrmStampaSchede::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (ctx_.registry.unloading())
+        return;
+    // Back to the main screen, as it was left.
+    if (QWidget *main = ctx_.registry.find(QStringLiteral("frmInizio"))) {
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+QWidget *openWorksheetScreen(AppContext &context)
+{
+    if (QWidget *open = context.registry.find(QStringLiteral("FrmStampaSchede"))) {
+        open->setWindowState((open->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto *screen = new FrmStampaSchede(context);
+    screen->showMaximized();
+    return screen;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "screens/app_context.h"
+#include "worksheets/worksheet_state.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class ButtonPanel;
+class PanelButton;
+class ProportionalLayout;
+class QGroupBox;
+class QLabel;
+class ScanRing;
+
+// FrmStampaSchede, the worksheet screen: the teacher picks an objective and a number level, looks
+// at a sheet of sixty divisions in the pupils' version and then in the teachers' version, and
+// prints either on one page.
+//
+// The screen keeps everything it chooses and generates in its own WorksheetState. The pupil's
+// drill (ProgramState) is only read: the drill's operation mode for the window title and its
+// objective for the first title line. So the main screen, the objectives file, the next drill,
+// its report and its certificate stay exactly as they were.
+class FrmStampaSchede : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit FrmStampaSchede(AppContext &context, QWidget *parent = nullptr);
+
+    // The steps of the screen, callable as the buttons call them.
+    void chooseObjectiveButton(int index);   // Option1(index), 0..5
+    void chooseLevelButton(int index);       // Option2(index), 0..3
+    void cambiaObiettivi();                  // lblCambiaObSchede
+    void visualizzaSchedaAlunni();           // CmdSchedaAlunni
+    void visualizzaSchedaDocenti();          // CmdSchedaDocenti
+    void stampaSchedaAlunni();               // CmdStampaAlunni
+    void stampaSchedaDocenti();              // CmdStampaDocenti
+    void cancellaScheda();                   // CmdRicomincia
+    void esci();                             // Command1
+
+    const WorksheetState &worksheet() const { return ws_; }
+    ButtonPanel *objectivesPanel() const { return option1_; }
+    ButtonPanel *levelsPanel() const { return option2_; }
+    // CmdSchedaAlunni, CmdStampaAlunni, CmdSchedaDocenti, CmdStampaDocenti, CmdRicomincia,
+    // Command1 and lblCambiaObSchede, in this order and in scanning order.
+    ButtonPanel *commandsPanel() const { return commands_; }
+    ProportionalLayout *proportionalLayout() const { return layout_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Command {
+        CmdSchedaAlunni,
+        CmdStampaAlunni,
+        CmdSchedaDocenti,
+        CmdStampaDocenti,
+        CmdRicomincia,
+        Command1,
+        LblCambiaObSchede,
+    };
+
+    void buildControls();
+    void showObjectivesSet();
+    void resetObjectiveMarks();
+    void resetLevelMarks();
+    void clearSheetLabels();
+    void focusViewButton(Command view);
+    void printSheetFor(int printTarget);
+    PanelButton *command(Command which) const;
+
+    AppContext &ctx_;
+    WorksheetState ws_;
+    QWidget *client_ = nullptr;
+    ProportionalLayout *layout_ = nullptr;
+    QLabel *label1_ = nullptr;
+    QList<QLabel *> lblOp_;     // LblOp(0) to LblOp(61); 1..60 are the sheet
+    QGroupBox *frame1_ = nullptr;
+    QGroupBox *frame2_ = nullptr;
+    QGroupBox *frame3_ = nullptr;
+    QGroupBox *frame4_ = nullptr;
+    ButtonPanel *option1_ = nullptr;
+    ButtonPanel *option2_ = nullptr;
+    ButtonPanel *commands_ = nullptr;
+    ScanRing *ring_ = nullptr;
+    QList<QLabel *> label9_;
+    QList<QLabel *> label10_;
+};
+
+// The window title for the drill's operation mode (1..7); the program's name for any other.
+QString worksheetWindowTitle(Integer operationMode, const QString &programName);
+
+// Loads the worksheet screen, registers it and shows it maximized without waiting. A worksheet
+// screen already loaded is brought to the front instead, with its sheet as it was.
+QWidget *openWorksheetScreen(AppContext &context);
