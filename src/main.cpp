@@ -7,6 +7,7 @@
 #include "screens/e2e_probe.h"
 #include "screens/main_screen.h"
 #include "screens/screen_registry.h"
+#include "screens/worksheet_screen.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     random.seedFromClock();
     SystemPrinterPort printer;
     AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}};
+    context.openWorksheetScreen = openWorksheetScreen;
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();
