@@ -495,7 +495,7 @@ void TestWorksheetScreen::onlyTheLastChoiceIsMarked()
         QCOMPARE(s.label(QStringLiteral("Label10(%1)").arg(j))->palette().color(QPalette::Window),
                  j == 0 ? red : lightYellow);
     }
-    // Another objective clears the level's mark too? No: only the objectives' marks.
+    // Another objective clears only the objectives' marks.
     s.objective(0);
     QCOMPARE(s.button("Option1(2)")->captionColor(), darkBlue);
     QCOMPARE(s.button("Option1(0)")->captionColor(), red);
@@ -644,18 +644,21 @@ void TestWorksheetScreen::cancellaKeepsThePrintBuffer()
     QCOMPARE(s.shownLines(), QStringList(60, QString()));
     QVERIFY(!s.button("CmdStampaAlunni")->isVisible());
     QVERIFY(!s.button("CmdStampaDocenti")->isVisible());
-    // A click on a "VISUALIZZA" button gives it the focus, and its print button comes back;
-    // the teachers' print button comes back when the focus reaches its own one.
+    // Each print button comes back when the focus reaches its own "VISUALIZZA" button, and
+    // prints the sheet last shown, which the screen no longer shows.
     s.button("CmdSchedaDocenti")->setFocus(Qt::TabFocusReason);
     QVERIFY(s.button("CmdStampaDocenti")->isVisible());
     QVERIFY(!s.button("CmdStampaAlunni")->isVisible());
     click(s.button("CmdStampaDocenti"));
-    QCOMPARE(app.printer.pages.size(), 1);
-    QCOMPARE(readSheet(app.printer.pages[0]).lines, teachers);
-    // The screen stays empty; the pupils' print button prints the same buffer, larger.
-    QCOMPARE(s.shownLines(), QStringList(60, QString()));
-    click(s.button("CmdSchedaAlunni"));
+    s.button("CmdSchedaAlunni")->setFocus(Qt::BacktabFocusReason);
     QVERIFY(s.button("CmdStampaAlunni")->isVisible());
+    click(s.button("CmdStampaAlunni"));
+    QCOMPARE(app.printer.pages.size(), 2);
+    QCOMPARE(readSheet(app.printer.pages[0]).lines, teachers);
+    QCOMPARE(readSheet(app.printer.pages[0]).sizes.first(), 10.0);
+    QCOMPARE(readSheet(app.printer.pages[1]).lines, teachers);
+    QCOMPARE(readSheet(app.printer.pages[1]).sizes.first(), 12.0);
+    QCOMPARE(s.shownLines(), QStringList(60, QString()));
 }
 
 void TestWorksheetScreen::newLevelKeepsTheTeachersFrameWithTheNewAnswers()
