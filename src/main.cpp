@@ -4,8 +4,10 @@
 #include "core/random.h"
 #include "printing/printer_port.h"
 #include "screens/app_context.h"
+#include "screens/certificate_screen.h"
 #include "screens/e2e_probe.h"
 #include "screens/main_screen.h"
+#include "screens/report_screen.h"
 #include "screens/screen_registry.h"
 #include "screens/worksheet_screen.h"
 
@@ -32,6 +34,8 @@ int main(int argc, char *argv[])
     SystemPrinterPort printer;
     AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}};
     context.openWorksheetScreen = openWorksheetScreen;
+    context.openReportScreen = openReportScreen;
+    context.openCertificateScreen = openCertificateScreen;
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();
