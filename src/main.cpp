@@ -6,6 +6,7 @@
 #include "screens/app_context.h"
 #include "screens/certificate_screen.h"
 #include "screens/e2e_probe.h"
+#include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
 #include "screens/report_screen.h"
 #include "screens/screen_registry.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     random.seedFromClock();
     SystemPrinterPort printer;
     AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}};
+    context.openExerciseScreen = openExerciseScreen;
     context.openWorksheetScreen = openWorksheetScreen;
     context.openReportScreen = openReportScreen;
     context.openCertificateScreen = openCertificateScreen;

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "engine/exercise_engine.h"
+#include "engine/exercise_view.h"
+#include "screens/app_context.h"
+
+#include <QMainWindow>
+#include <QPoint>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class ButtonPanel;
+class PanelButton;
+class ProportionalLayout;
+class QAction;
+class QFrame;
+class QLabel;
+
+// A strike-out line of the crosses over a wrong answer, placed by its end points in the
+// coordinates of the problem frame that holds it. It takes no clicks.
+class ExerciseLine : public QWidget {
+public:
+    ExerciseLine(QWidget *parent, const QString &name, const QColor &color);
+
+    void setEnds(QPoint from, QPoint to);
+    QPoint from() const { return from_; }
+    QPoint to() const { return to_; }
+    int penWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPoint from_;
+    QPoint to_;
+    QColor color_;
+};
+
+// FrmOperativo, the exercise screen: one problem at a time in large figures, the keypads, the
+// verdict and, on request, the running statistics. All the drill's rules live in the exercise
+// engine; the screen shows what the engine tells it and hands every button press to it.
+//
+// It opens with an empty drill and poses problem 1 when it first takes its size. Later changes
+// of size only lay the screen out again: the problem on show, the typed answer and the counters
+// stay as they are. Closing it ("Esco" or the close box) brings the main screen back.
+class FrmOperativo : public QMainWindow, public ExerciseView {
+    Q_OBJECT
+
+public:
+    explicit FrmOperativo(AppContext &context, QWidget *parent = nullptr);
+    ~FrmOperativo() override;
+
+    // ExerciseView
+    void setCaption(Control control, const QString &caption) override;
+    QRect geometry(Control control) const override;
+    void setLeft(Control control, int left) override;
+    int twipsToUnits(int twips) const override;
+    void setLineEnds(Line line, QPoint from, QPoint to) override;
+    void setLineVisible(Line line, bool visible) override;
+    void setFrameEnabled(Frame frame, bool enabled) override;
+    void bringToFront(Frame frame) override;
+    void setButtonEnabled(ButtonId button, bool enabled) override;
+    void setFocus(ButtonId button) override;
+    void setMenuEntryEnabled(MenuEntry entry, bool enabled) override;
+    void openReport() override;
+    void closeScreen() override;
+    using QWidget::geometry;
+    using QWidget::setFocus;
+
+    // Puts the five panels on the corner marked by lblRiferimento.
+    void stackPanels();
+    // Shows the statistics frame if hidden, hides it if shown (a click on the background).
+    void toggleStatistics();
+
+    ExerciseEngine &engine() { return *engine_; }
+    bool problemPosed() const { return posed_; }
+    QLabel *label(Control control) const;
+    PanelButton *button(ButtonId button) const;
+    ButtonPanel *panel(ButtonArray array) const;
+    QFrame *frame(Frame frame) const;
+    ExerciseLine *line(Line line) const;
+    QFrame *statisticsFrame() const { return fraElaborazione_; }
+    ProportionalLayout *proportionalLayout() const { return layout_; }
+    // The panel the pupil uses now: the one in front, if it is enabled.
+    ButtonPanel *panelInUse() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildProblemFrames();
+    void buildBottomBand();
+    void buildPanels();
+    void buildMenus();
+    void setHeaderLines();
+    void layoutApplied(const QSize &clientSize);
+    QLabel *addLabel(QWidget *parent, const QString &name, const QRectF &designTwips,
+                     const QFont &font, const QColor &foreground,
+                     const QColor &background = QColor(),
+                     Qt::Alignment alignment = Qt::AlignCenter);
+    QLabel *addLabel(QWidget *parent, Control control, const QRectF &designTwips,
+                     const QFont &font, const QColor &foreground,
+                     const QColor &background = QColor(),
+                     Qt::Alignment alignment = Qt::AlignCenter);
+    QFrame *addFrame(QWidget *parent, const QString &name, const QRectF &designTwips);
+    ButtonPanel *addPanel(ButtonArray array, QFrame *frame);
+
+    AppContext &ctx_;
+    QWidget *client_ = nullptr;
+    ProportionalLayout *layout_ = nullptr;
+    std::unique_ptr<ExerciseEngine> engine_;
+
+    std::map<Control, QLabel *> labels_;
+    std::map<Frame, QFrame *> frames_;
+    std::map<Line, ExerciseLine *> lines_;
+    std::map<ButtonArray, ButtonPanel *> panels_;
+    QLabel *label1Top_ = nullptr;      // Label1(1)
+    QLabel *label1Middle_ = nullptr;   // Label1(0)
+    QLabel *label2_ = nullptr;
+    QLabel *lblRiferimento_ = nullptr;
+    QFrame *fraElaborazione_ = nullptr;
+    QAction *mnuVisualizza_ = nullptr;
+
+    // Where the engine put the cells, correction labels and cross frames of the problem on
+    // show, in the order it did so, so that a new size puts them back in the same places: on
+    // the reference mark (or the answer cell) whose left they took, plus a distance in twips,
+    // or failing that at the same left in design twips.
+    struct Placement {
+        QWidget *widget = nullptr;
+        const QWidget *anchor = nullptr;
+        int offsetTwips = 0;
+        double leftTwips = 0;
+    };
+    void replacePlacements();
+    int toUnits(int twips) const;
+    std::vector<Placement> placements_;
+    mutable int lastTwipsAsked_ = 0;
+    double pixelsPerTwip_ = 1.0 / 15;
+    bool posed_ = false;
+    bool backgroundPressed_ = false;
+};
+
+// Loads the exercise screen, registers it and shows it maximized without waiting. A screen
+// already open is closed first: each opening is a new drill with the settings chosen now.
+QWidget *openExerciseScreen(AppContext &context);
