@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -43,6 +44,37 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QColor &backgro
     setBackground(frame, background);
     return frame;
 }
+
+// A history line in its label. It wraps at blanks like any label; where that needs more lines
+// than the label has room for (the narrow right column on a smaller display), it packs the
+// characters line after line instead, so the answer time at the end stays in view.
+class HistoryLabel : public QLabel {
+public:
+    HistoryLabel(QWidget *parent, const QString &name, const QFont &font) : QLabel(parent)
+    {
+        setObjectName(name);
+        setFont(font);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setWordWrap(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        setPalette(palette);
+        setBackground(this, paleYellow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QRect area = contentsRect();
+        constexpr int base = Qt::AlignLeft | Qt::AlignTop;
+        const bool fits =
+            fontMetrics().boundingRect(area, base | Qt::TextWordWrap, text()).height()
+            <= area.height();
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, base | (fits ? Qt::TextWordWrap : Qt::TextWrapAnywhere), text());
+    }
+};
 
 } // namespace
 
@@ -86,13 +118,11 @@ void FrmStampaEsercizio::buildControls()
     label5->setWordWrap(false);
     layout_->addControl(label5, QRectF(45, 15, 11745, 420));
 
-    // Long history lines wrap inside their label rather than run into the next column.
     const QFont listFont = designFont(courier, 9.75, false);
     for (int k = 1; k <= kListLabels; ++k) {
         const int column = (k - 1) / 10;
         const int row = (k - 1) % 10;
-        QLabel *label = makeLabel(client_, QStringLiteral("LblOp(%1)").arg(k), QString(),
-                                  listFont, Qt::black, paleYellow);
+        QLabel *label = new HistoryLabel(client_, QStringLiteral("LblOp(%1)").arg(k), listFont);
         layout_->addControl(label, QRectF(columnLefts[column], listTop + row * rowPitch,
                                           columnWidths[column], rowHeight));
         lblOp_.append(label);
