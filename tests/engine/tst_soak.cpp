@@ -3,11 +3,16 @@
 // the screen closed and opened again now and then. The drill's books must stay right to the
 // last drill, and the memory the process holds must not grow once it is warmed up.
 
-#include "support_drill.h"
+#include "core/clock.h"
+#include "core/drill_settings.h"
+#include "core/program_state.h"
+#include "core/random.h"
+#include "engine/exercise_engine.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -50,26 +55,101 @@ QString wrongAnswer(const QString &expected, QRandomGenerator &rng)
     return wrong;
 }
 
+// A bare exercise screen: which panel is in front, what is enabled, the captions. Arrays
+// rather than maps, so that ten thousand drills run in seconds even in the sanitizer build.
+class BareView final : public ExerciseView {
+public:
+    // As designed: every frame and button enabled.
+    BareView()
+    {
+        frameEnabled_.fill(true);
+        for (auto &array : buttonEnabled_)
+            array.fill(true);
+    }
+
+    void setCaption(Control control, const QString &caption) override { captions_[idx(control)] = caption; }
+    QRect geometry(Control control) const override { return geometry_[idx(control)]; }
+    void setLeft(Control control, int left) override { geometry_[idx(control)].moveLeft(left); }
+    int twipsToUnits(int twips) const override { return twips; }
+    void setLineEnds(Line, QPoint, QPoint) override {}
+    void setLineVisible(Line, bool) override {}
+    void setFrameEnabled(Frame frame, bool enabled) override { frameEnabled_[idx(frame)] = enabled; }
+    void bringToFront(Frame frame) override
+    {
+        if (frame != Frame::fraNumero && frame != Frame::fraSegno)
+            front_ = frame;
+    }
+    void setButtonEnabled(ButtonId b, bool enabled) override { buttonEnabled_[idx(b.array)][b.index] = enabled; }
+    void setFocus(ButtonId) override {}
+    void setMenuEntryEnabled(MenuEntry, bool) override {}
+    void openReport() override {}
+    void closeScreen() override {}
+
+    Frame frontPanel() const { return front_; }
+    bool isFrameEnabled(Frame frame) const { return frameEnabled_[idx(frame)]; }
+    bool canPress(ButtonId b) const
+    {
+        const Frame panel = panelOf(b.array);
+        return panel == front_ && frameEnabled_[idx(panel)] && buttonEnabled_[idx(b.array)][b.index];
+    }
+
+private:
+    template <typename E>
+    static std::size_t idx(E e) { return std::size_t(e); }
+
+    std::array<QString, std::size_t(Control::LblTempoTotale) + 1> captions_;
+    std::array<QRect, std::size_t(Control::LblTempoTotale) + 1> geometry_{};
+    std::array<bool, std::size_t(Frame::fraAvviso) + 1> frameEnabled_{};
+    std::array<std::array<bool, NumberKey::Count>, 5> buttonEnabled_{};
+    Frame front_ = Frame::fraTastierino;
+};
+
 // The program-wide state, clock and random numbers live for the whole run; the exercise screen
 // (view, engine) is opened again from time to time, as "Esco" and "Avanti" would.
 struct Soak {
     ProgramState state;
     FixedClock clock{30000.0};
     Random random{clock, 7};
-    std::unique_ptr<RecordingView> view;
+    std::unique_ptr<BareView> view;
     std::unique_ptr<ExerciseEngine> engine;
-    std::unique_ptr<Pupil> pupil;
     QRandomGenerator rng{20260504};
 
     void openScreen()
     {
-        pupil.reset();
         engine.reset();
-        view = std::make_unique<RecordingView>();
+        view = std::make_unique<BareView>();
         engine = std::make_unique<ExerciseEngine>(state, random, clock, *view);
-        pupil = std::make_unique<Pupil>(*engine, *view);
         engine->startDrill();
         engine->nextProblem();
+    }
+
+    bool signProblem() const { return state.layoutCode >= 7; }
+
+    // Presses a button if the pupil can reach it.
+    bool press(ButtonId b)
+    {
+        if (!view->canPress(b))
+            return false;
+        engine->press(b);
+        return true;
+    }
+    bool press(ButtonArray array, int index) { return press(ButtonId{array, index}); }
+    bool avanti()
+    {
+        return signProblem() ? press(ButtonArray::Option5, SignKey::Avanti)
+                             : press(ButtonArray::Option1, NumberKey::Avanti);
+    }
+    // Types the answer on the keypad in front and presses "Verifica".
+    bool answer(const QString &text)
+    {
+        const bool sign = signProblem();
+        for (QChar c : text) {
+            const int index = sign ? int(QStringLiteral("=<>").indexOf(c)) : c.digitValue();
+            if (index < 0 || !press(sign ? ButtonArray::Option5 : ButtonArray::Option1, index))
+                return false;
+        }
+        return sign ? press(ButtonArray::Option5, SignKey::Verifica)
+                    : press(ButtonArray::Option1, NumberKey::Verifica);
     }
 
     void passTime()
@@ -115,7 +195,7 @@ private slots:
             if (drill == 1 || drill % 10 == 0)
                 s.openScreen();
             else
-                QVERIFY(s.pupil->press("Ricomincia"));
+                QVERIFY(s.press(ButtonArray::Option4, EndKey::Ricomincia));
 
             int right = 0, wrong = 0, helped = 0, seconds = 0;
             for (int k = 1; k <= ExerciseEngine::kDrillLength; ++k) {
@@ -125,32 +205,32 @@ private slots:
                 s.passTime();
                 switch (s.rng.bounded(4)) {
                 case 0:   // right at once
-                    QVERIFY(s.pupil->answer(expected));
+                    QVERIFY(s.answer(expected));
                     ++right;
                     break;
                 case 1: {   // wrong once or twice, "No", then right
                     const int tries = 1 + s.rng.bounded(2);
                     for (int t = 0; t < tries; ++t) {
-                        QVERIFY(s.pupil->answer(wrongAnswer(expected, s.rng)));
-                        QVERIFY(s.pupil->press("No"));
+                        QVERIFY(s.answer(wrongAnswer(expected, s.rng)));
+                        QVERIFY(s.press(ButtonArray::Option3, HelpKey::No));
                     }
-                    QVERIFY(s.pupil->answer(expected));
+                    QVERIFY(s.answer(expected));
                     wrong += tries;
                     ++right;
                     break;
                 }
                 case 2:   // wrong, then "Sì"
-                    QVERIFY(s.pupil->answer(wrongAnswer(expected, s.rng)));
-                    QVERIFY(s.pupil->press("Sì"));
+                    QVERIFY(s.answer(wrongAnswer(expected, s.rng)));
+                    QVERIFY(s.press(ButtonArray::Option3, HelpKey::Si));
                     ++wrong;
                     ++helped;
                     break;
                 case 3:   // three refusals, the intervention
                     for (int t = 0; t < 3; ++t) {
-                        QVERIFY(s.pupil->answer(wrongAnswer(expected, s.rng)));
-                        QVERIFY(s.pupil->press("No"));
+                        QVERIFY(s.answer(wrongAnswer(expected, s.rng)));
+                        QVERIFY(s.press(ButtonArray::Option3, HelpKey::No));
                     }
-                    QVERIFY(s.pupil->press("OK"));
+                    QVERIFY(s.press(ButtonArray::optOK, 0));
                     wrong += 3;
                     ++helped;
                     break;
@@ -161,7 +241,7 @@ private slots:
                     elapsed += 86400.0;
                 seconds += int(std::floor(elapsed));
                 if (k < ExerciseEngine::kDrillLength)
-                    QVERIFY(s.pupil->press("Avanti"));
+                    QVERIFY(s.avanti());
             }
 
             // The books of the drill, and the end panel with nothing else to press.
@@ -171,10 +251,11 @@ private slots:
             QCOMPARE(right + helped, ExerciseEngine::kDrillLength);
             QCOMPARE(s.state.totalTime, seconds);
             QCOMPARE(s.view->frontPanel(), Frame::fraAvviso);
-            QCOMPARE(s.view->pressable(), QStringList({"VISUALIZZA", "Ricomincia"}));
-            // The recording view keeps a list of focus requests; the screen keeps none.
-            s.view->focusRequests.clear();
-            s.view->menuEntriesEnabled.clear();
+            QVERIFY(s.view->canPress({ButtonArray::Option4, EndKey::Visualizza}));
+            QVERIFY(s.view->canPress({ButtonArray::Option4, EndKey::Ricomincia}));
+            for (Frame other : {Frame::fraTastierino, Frame::fraTastierinoRidotto, Frame::fraAiuto,
+                                Frame::fraIntervento})
+                QVERIFY(!s.view->isFrameEnabled(other));
 
             if (drill == kWarmUp)
                 warm = residentBytes();
@@ -186,7 +267,7 @@ private slots:
 #ifdef SOAK_UNDER_ASAN
         // AddressSanitizer holds freed memory back in its quarantine, so the resident size
         // grows by design; there LeakSanitizer at exit is the check.
-        QSKIP("resident memory is not comparable under AddressSanitizer");
+        QSKIP("the drills passed; resident memory is not compared under AddressSanitizer");
 #endif
         QVERIFY2(growth <= kGrowthBound,
                  qPrintable(QStringLiteral("grew by %1 KiB").arg(growth >> 10)));
