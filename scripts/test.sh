@@ -2,8 +2,10 @@
 # Installs what is missing, builds the program and runs every test, headless:
 #  1. build-test: unit, widget and end-to-end tests (the e2e ones in their own Xvfb and CUPS);
 #  2. build-asan: the unit and widget tests again, built by clang with AddressSanitizer and
-#     UndefinedBehaviorSanitizer; any report stops its test program and fails the run.
-# Both run even when the first fails; the exit status says whether everything passed.
+#     UndefinedBehaviorSanitizer; any report stops its test program and fails the run;
+#  3. build-fuzz: short libFuzzer runs of the objectives-file reader and the exercise engine
+#     (scripts/fuzz.sh short; `scripts/fuzz.sh long` for a long one).
+# All run even when one fails; the exit status says whether everything passed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/scripts/common.sh"
@@ -36,6 +38,9 @@ step "build-asan: unit and widget tests"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$jobs" -LE e2e || failed+=(build-asan)
+
+step "build-fuzz: short fuzz runs (clang, libFuzzer, ASan and UBSan)"
+bash "$ROOT/scripts/fuzz.sh" short || failed+=(build-fuzz)
 
 step "done"
 if [ ${#failed[@]} -gt 0 ]; then
