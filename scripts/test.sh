@@ -30,7 +30,7 @@ ctest --test-dir "$ROOT/build-test" --output-on-failure -j "$jobs" || failed+=(b
 # time; the stack traces keep their file and line.
 step "build-asan: build with AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
 build "$ROOT/build-asan" -DOPERAZIONI_TESTS=ON -DOPERAZIONI_SANITIZE=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -gline-tables-only"
 step "build-asan: unit and widget tests"
 # halt_on_error and -fno-sanitize-recover make every report end its program with a failure;

@@ -146,6 +146,9 @@ e2e_start_display() {
     for ((tries = 0; tries < 40; tries++)); do
         n=$((100 + RANDOM % 800))
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        # An abstract socket belongs to the network namespace, which a chroot or container may
+        # share with the machine: its server would answer for this display too.
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
         DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && continue
         Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$E2E_TMP/logs/xvfb.log" 2>&1 &
         pid=$!
