@@ -79,9 +79,10 @@ ExerciseLine::ExerciseLine(QWidget *parent, const QString &name, const QColor &c
 
 int ExerciseLine::penWidth() const
 {
-    // Thick enough to be seen across the room, growing a little with the cross.
+    // Thick enough to be seen across the room, growing a little with the cross, yet thin
+    // enough to leave the crossed answer readable.
     const QRect box = QRect(from_, to_).normalized();
-    return qBound(4, qMin(box.width(), box.height()) / 14, 9);
+    return qBound(3, qMin(box.width(), box.height()) / 24, 7);
 }
 
 void ExerciseLine::setEnds(QPoint from, QPoint to)
@@ -97,7 +98,10 @@ void ExerciseLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color_, penWidth(), Qt::SolidLine, Qt::RoundCap));
+    // A little see-through, so the answer shows under the cross.
+    QColor color = color_;
+    color.setAlpha(200);
+    painter.setPen(QPen(color, penWidth(), Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(from_ - pos(), to_ - pos());
 }
 
@@ -191,7 +195,10 @@ void FrmOperativo::buildProblemFrames()
     };
 
     // Number problems. The cells start in the slots of "A op B = ?"; the engine moves them.
+    // The frames are drawn as boxes: they are controls of their own, and a click on them is
+    // not a click on the background.
     QFrame *fraNumero = addFrame(client_, frameName(Frame::fraNumero), frameRect);
+    fraNumero->setFrameShape(QFrame::Box);
     frames_[Frame::fraNumero] = fraNumero;
     const Control markers[3] = {Control::lblRifer0, Control::lblRifer1, Control::lblRifer2};
     for (int slot = 0; slot < 3; ++slot)
@@ -214,6 +221,7 @@ void FrmOperativo::buildProblemFrames()
     // Sign problems: the numbers stay in place; the operation sign and the sign to choose
     // take the two places between them.
     QFrame *fraSegno = addFrame(client_, frameName(Frame::fraSegno), frameRect);
+    fraSegno->setFrameShape(QFrame::Box);
     frames_[Frame::fraSegno] = fraSegno;
     for (int k : {0, 2, 4}) {
         QLabel *marker = addLabel(fraSegno, QStringLiteral("lblRif2(%1)").arg(k),
@@ -255,12 +263,12 @@ void FrmOperativo::buildProblemFrames()
 
 void FrmOperativo::buildBottomBand()
 {
-    QLabel *verdict = addLabel(client_, Control::LblEsito, QRectF(150, 4350, 5700, 1650), arial(72),
+    QLabel *verdict = addLabel(client_, Control::LblEsito, QRectF(150, 4400, 5700, 1800), arial(72),
                                bgr(kRed));
     verdict->installEventFilter(this);
 
     fraElaborazione_ = addFrame(client_, QStringLiteral("fraElaborazione"),
-                                QRectF(150, 6150, 5700, 1950));
+                                QRectF(150, 6600, 5700, 1845));
     fraElaborazione_->setFrameShape(QFrame::Box);
     const char *captions[5] = {"Operazioni eseguite", "Risposte esatte ", "Risposte errate",
                                "Tempo parziale", "Tempo totale"};
@@ -270,11 +278,11 @@ void FrmOperativo::buildBottomBand()
     constexpr double column = 5700.0 / 5;
     for (int i = 0; i < 5; ++i) {
         QLabel *caption = addLabel(fraElaborazione_, QStringLiteral("lblDidascalia(%1)").arg(i),
-                                   QRectF(i * column + 30, 120, column - 60, 840), arial(10),
+                                   QRectF(i * column + 30, 120, column - 60, 780), arial(10),
                                    bgr(kDarkBlue), QColor(), Qt::AlignHCenter | Qt::AlignBottom);
         caption->setWordWrap(true);
         caption->setText(QString::fromUtf8(captions[i]));
-        addLabel(fraElaborazione_, values[i], QRectF(i * column + 30, 1020, column - 60, 780),
+        addLabel(fraElaborazione_, values[i], QRectF(i * column + 30, 960, column - 60, 780),
                  arial(20), bgr(kBlue));
     }
     labels_[Control::LblTempoParziale]->setToolTip(
