@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "printing/printer_port.h"
 #include "screens/app_context.h"
+#include "screens/bench_probe.h"
 #include "screens/certificate_screen.h"
 #include "screens/e2e_probe.h"
 #include "screens/exercise_screen.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installE2eProbe();
+    installBenchProbe(QStringLiteral("frmInizio"));   // off unless OPERAZIONI_BENCH_PAINT is set
     // Qt's own dialogs (file chooser, standard buttons) speak Italian like the rest.
     QTranslator qtItalian;
     if (qtItalian.load(QStringLiteral("qtbase_it"),

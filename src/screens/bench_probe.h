@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// A stopwatch mark for the startup benchmark (bench/run.sh). With OPERAZIONI_BENCH_PAINT
+// naming a file, the program appends one line to it once the top-level window whose objectName
+// is `windowName` has been painted for the first time and the picture handed to the window
+// system:
+//
+//     painted <CLOCK_MONOTONIC nanoseconds> <width>x<height>
+//
+// The clock is the one the benchmark's launcher reads when it starts the program, so the two
+// can be subtracted. Without the variable nothing is installed and the program behaves as
+// always. Call once, after the QApplication exists.
+void installBenchProbe(const QString &windowName);
