@@ -7,7 +7,8 @@
 #                                    scripts/test.sh.
 #   scripts/fuzz.sh long [seconds]   every target for the given seconds (default 1800), side by
 #                                    side, growing the corpus kept in build-fuzz/corpus; writes what
-#                                    it reached (executions, coverage, corpus) to
+#                                    it reached (executions, coverage, corpus, and the source lines
+#                                    of src/ the corpus runs through, by llvm-cov) to
 #                                    build-fuzz/fuzz-report.txt (or $FUZZ_REPORT) and prints it.
 #
 # A crash, a sanitizer report or a broken invariant stops that target, keeps the input that did
@@ -29,6 +30,7 @@ esac
 
 # shellcheck disable=SC2086
 install_missing cmake ninja-build qt6-base-dev clang libclang-rt-14-dev
+[ "$mode" = long ] && install_missing llvm-14
 use_utf8_locale
 
 BUILD="$ROOT/build-fuzz"
@@ -100,6 +102,27 @@ report() {
     fi
 }
 
+# Source lines of the fuzzed code that the kept corpus runs through: the targets built again
+# for llvm-cov, each run once over its corpus.
+source_coverage() {
+    local cov="$BUILD/coverage" objects=()
+    cmake -S "$ROOT/fuzz" -B "$cov" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        -DOPERAZIONI_FUZZ_COVERAGE=ON >/dev/null
+    cmake --build "$cov" -j "$(nproc)" >/dev/null
+    for t in "${TARGETS[@]}"; do
+        local name; name=$(corpus_name "$t")
+        LLVM_PROFILE_FILE="$work/$t.profraw" "$cov/$t" -runs=0 "$BUILD/corpus/$name" \
+            "$ROOT/fuzz/corpus/$name" >/dev/null 2>&1
+        objects+=(-object "$cov/$t")
+    done
+    llvm-profdata-14 merge -sparse "$work"/*.profraw -o "$work/corpus.profdata"
+    echo
+    echo "Source coverage of the kept corpus (llvm-cov):"
+    llvm-cov-14 report "${objects[@]:1}" -instr-profile="$work/corpus.profdata" \
+        "$ROOT"/src/core/*.cpp "$ROOT"/src/engine/*.cpp "$ROOT/src/input/panel_rules.cpp" |
+        sed "s|$ROOT/||"
+}
+
 for t in "${failed[@]}"; do
     echo "=== $t failed; its output:"
     grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)' "$work/$t.log" | tail -80
@@ -107,7 +130,7 @@ done
 
 if [ "$mode" = long ]; then
     out=${FUZZ_REPORT:-$BUILD/fuzz-report.txt}
-    report | tee "$out"
+    { report; source_coverage; } | tee "$out"
     echo "Written to $out"
 else
     report
