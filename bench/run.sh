@@ -4,8 +4,9 @@
 #   bash bench/run.sh            builds (Release) into build-bench and measures
 #
 # In a private Xvfb with openbox (a plain desktop), it measures:
-#   1. startup: launch to the main screen mapped, launch to its first complete paint, and peak
-#      memory, for the program and for a minimal window built here with the same flags; the two
+#   1. startup: launch to the main screen mapped, launch to its first complete paint, the CPU
+#      time used until that paint (steadier than wall time on a busy machine), and peak memory,
+#      for the program and for a minimal window built here with the same flags; the two
 #      alternate run by run, after one warm-up run each; medians, times also as ratios;
 #   2. key press to repaint on the exercise screen (QBENCHMARK, bench_exercise_keypress);
 #   3. generating a worksheet and rendering it to PDF (QBENCHMARK, bench_worksheet_pdf).
@@ -203,6 +204,7 @@ P_OK=$(count_ok program)
 M_OK=$(count_ok minimal)
 P_MAP=$(median program mapped_ms) M_MAP=$(median minimal mapped_ms)
 P_PAINT=$(median program painted_ms) M_PAINT=$(median minimal painted_ms)
+P_CPU=$(median program cpu_to_paint_ms) M_CPU=$(median minimal cpu_to_paint_ms)
 P_RSS=$(median program peak_rss_kib) M_RSS=$(median minimal peak_rss_kib)
 mib() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
 P_SIZE=$({ grep -E 'kind=program .*painted_size=' "$STARTUP" || true; } | sed -E 's/.*painted_size=([0-9x]+).*/\1/' | sort -u | tr '\n' ' ' | sed 's/ $//')
@@ -247,10 +249,12 @@ LOAD_AFTER=$(uptime)
     echo "|---|---|---|---|"
     echo "| launch to main screen mapped (ms) | $P_MAP | $M_MAP | $(ratio "$P_MAP" "$M_MAP") |"
     echo "| launch to first complete paint (ms) | $P_PAINT | $M_PAINT | $(ratio "$P_PAINT" "$M_PAINT") |"
+    echo "| CPU time used until that paint (ms) | $P_CPU | $M_CPU | $(ratio "$P_CPU" "$M_CPU") |"
     echo "| peak resident memory (MiB) | $(mib "$P_RSS") | $(mib "$M_RSS") | $(ratio "$P_RSS" "$M_RSS") |"
     echo
     echo "Ranges: mapped $(range program mapped_ms) vs $(range minimal mapped_ms) ms;" \
          "painted $(range program painted_ms) vs $(range minimal painted_ms) ms;" \
+         "CPU $(range program cpu_to_paint_ms) vs $(range minimal cpu_to_paint_ms) ms;" \
          "peak memory $(range program peak_rss_kib) vs $(range minimal peak_rss_kib) KiB."
     echo "Painted at: program ${P_SIZE:-n/a}; minimal ${M_SIZE:-n/a}."
     echo

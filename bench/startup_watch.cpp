@@ -3,6 +3,7 @@
 //                        window's own MapNotify, whether or not a window manager frames it);
 //   - launch to painted: until the program's own paint mark (OPERAZIONI_BENCH_PAINT, see
 //                        src/screens/bench_probe.h) says its first picture went to the server;
+//   - CPU time to painted: what the program's threads used until that mark (the mark says);
 //   - peak memory:       the largest resident set the process ever had (wait4's ru_maxrss,
 //                        the figure /usr/bin/time -v calls "Maximum resident set size").
 // Both times are read on CLOCK_MONOTONIC, taken here just before fork(). Once both marks are
@@ -10,7 +11,8 @@
 // paint, e.g. by the main screen's opening curtain, counts too) and is then ended with SIGTERM.
 //
 // Usage: bench_startup_watch TITLE PAINT_FILE SETTLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]
-// Prints one line: mapped_ms=... painted_ms=... painted_size=WxH peak_rss_kib=...
+// Prints one line:
+//   mapped_ms=... painted_ms=... painted_size=WxH cpu_to_paint_ms=... peak_rss_kib=...
 // Exit status: 0 measured, 2 timed out or the program ended early, 1 bad use or no display.
 
 #include <xcb/xcb.h>
@@ -52,7 +54,7 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr),
         &free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
@@ -79,18 +81,19 @@ bool isMapped(xcb_connection_t *c, xcb_window_t w)
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-// The paint mark, once the program has written it: "painted <ns> <w>x<h>".
-bool readPaintMark(const char *path, int64_t *at, std::string *size)
+// The paint mark, once the program has written it: "painted <ns> <w>x<h> <cpu ns>".
+bool readPaintMark(const char *path, int64_t *at, std::string *size, int64_t *cpu)
 {
     struct stat st = {};
     if (stat(path, &st) != 0 || st.st_size == 0)
         return false;
     std::ifstream in(path);
     std::string word;
-    long long ns = 0;
-    if (!(in >> word >> ns >> *size) || word != "painted")
+    long long ns = 0, cpuNs = 0;
+    if (!(in >> word >> ns >> *size >> cpuNs) || word != "painted")
         return false;
     *at = ns;
+    *cpu = cpuNs;
     return true;
 }
 
@@ -123,6 +126,15 @@ int main(int argc, char *argv[])
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
     xcb_flush(c);
 
+    // The map is timed when this process reads the event, so on a busy machine it should not
+    // wait for a turn on the CPU: it asks for a higher priority (granted to root only; without
+    // it the figures are noisier) and gives the program back the priority it had.
+    errno = 0;
+    const int ownNice = getpriority(PRIO_PROCESS, 0);
+    const bool niceKnown = errno == 0;
+    if (niceKnown && setpriority(PRIO_PROCESS, 0, ownNice - 10) == 0)
+        fprintf(stderr, "startup_watch: watching at nice %d\n", ownNice - 10);
+
     unlink(paintFile);
     if (setenv("OPERAZIONI_BENCH_PAINT", paintFile, 1) != 0)
         return 1;
@@ -132,13 +144,15 @@ int main(int argc, char *argv[])
     if (child < 0)
         return 1;
     if (child == 0) {
+        if (niceKnown)
+            setpriority(PRIO_PROCESS, 0, ownNice);
         execvp(argv[6], argv + 6);
         fprintf(stderr, "startup_watch: cannot run %s: %s\n", argv[6], strerror(errno));
         _exit(127);
     }
 
     std::set<xcb_window_t> mapped;   // watched windows that are mapped now
-    int64_t mappedAt = -1, paintedAt = -1, doneAt = -1;
+    int64_t mappedAt = -1, paintedAt = -1, paintCpu = -1, doneAt = -1;
     std::string paintedSize;
     const char *failure = nullptr;
     const int fd = xcb_get_file_descriptor(c);
@@ -191,7 +205,7 @@ int main(int argc, char *argv[])
             break;
         }
         if (paintedAt < 0)
-            readPaintMark(paintFile, &paintedAt, &paintedSize);
+            readPaintMark(paintFile, &paintedAt, &paintedSize, &paintCpu);
         const int64_t now = nowNs();
         if (mappedAt >= 0 && paintedAt >= 0) {
             if (doneAt < 0)
@@ -223,9 +237,10 @@ int main(int argc, char *argv[])
         printf("failed=%s\n", strcmp(failure, "timed out") == 0 ? "timeout" : "display");
         return 2;
     }
-    printf("mapped_ms=%.2f painted_ms=%.2f painted_size=%s peak_rss_kib=%ld\n",
+    printf("mapped_ms=%.2f painted_ms=%.2f painted_size=%s cpu_to_paint_ms=%.2f "
+           "peak_rss_kib=%ld\n",
            double(mappedAt - launchedAt) / 1e6, double(paintedAt - launchedAt) / 1e6,
-           paintedSize.c_str(), usage.ru_maxrss);
+           paintedSize.c_str(), double(paintCpu) / 1e6, usage.ru_maxrss);
     xcb_disconnect(c);
     return 0;
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-qint64 monotonicNanoseconds()
+qint64 nanoseconds(clockid_t clock)
 {
     timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
@@ -44,13 +44,15 @@ protected:
 private:
     void write(const QPointer<QWidget> &window)
     {
-        const qint64 at = monotonicNanoseconds();
+        const qint64 at = nanoseconds(CLOCK_MONOTONIC);
+        const qint64 cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         qApp->removeEventFilter(this);
         const QSize size = window ? window->size() : QSize();
         QFile file(path_);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
             file.write("painted " + QByteArray::number(at) + ' ' + QByteArray::number(size.width())
-                       + 'x' + QByteArray::number(size.height()) + '\n');
+                       + 'x' + QByteArray::number(size.height()) + ' '
+                       + QByteArray::number(cpu) + '\n');
         }
     }
 

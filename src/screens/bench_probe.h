@@ -7,9 +7,10 @@
 // is `windowName` has been painted for the first time and the picture handed to the window
 // system:
 //
-//     painted <CLOCK_MONOTONIC nanoseconds> <width>x<height>
+//     painted <CLOCK_MONOTONIC nanoseconds> <width>x<height> <CPU nanoseconds>
 //
-// The clock is the one the benchmark's launcher reads when it starts the program, so the two
-// can be subtracted. Without the variable nothing is installed and the program behaves as
+// The first clock is the one the benchmark's launcher reads when it starts the program, so the
+// two can be subtracted; the last figure is the CPU time the whole process (all its threads)
+// has used so far, which a busy machine disturbs far less than the wall-clock time. Without the variable nothing is installed and the program behaves as
 // always. Call once, after the QApplication exists.
 void installBenchProbe(const QString &windowName);
