@@ -1,5 +1,6 @@
 #include "screens/design.h"
 
+#include <QGroupBox>
 #include <QPainter>
 
 QFont designFont(const QString &family, double points, bool bold)
@@ -57,4 +58,25 @@ void ShapeWidget::paintEvent(QPaintEvent *)
         const qreal radius = qMin(r.width(), r.height()) / 6;
         painter.drawRoundedRect(r, radius, radius);
     }
+}
+
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title, double points,
+                     const QColor &background, const QColor &titleColour)
+{
+    auto *frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    frame->setFont(designFont(QStringLiteral("Arial"), points, true));
+    setBackground(frame, background);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, titleColour);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, titleColour);
+    frame->setPalette(palette);
+    return frame;
+}
+
+QLabel *makeMarker(QWidget *parent, const QString &name, const QColor &colour)
+{
+    auto *marker = makeLabel(parent, name, QString(), QFont(), Qt::black, colour);
+    marker->setFrameShape(QFrame::Box);
+    return marker;
 }

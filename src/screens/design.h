@@ -19,6 +19,15 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 // Sets a widget's own background colour (no style sheet, so children keep theirs).
 void setBackground(QWidget *widget, const QColor &color);
 
+// A frame with a caption, as the designs draw their groups of buttons: the caption in bold
+// Arial of the given size and colour (also while the frame is disabled), on `background`.
+class QGroupBox;
+QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title, double points,
+                     const QColor &background, const QColor &titleColour);
+
+// A marker strip beside a choice button: a boxed, empty label in `colour`.
+QLabel *makeMarker(QWidget *parent, const QString &name, const QColor &colour);
+
 // A filled shape of the design: a rounded rectangle or a circle, drawn inside its rectangle.
 class ShapeWidget : public QWidget {
 public:

@@ -43,26 +43,6 @@ constexpr double buttonWidth = 3480;
 constexpr double markerLeft = 3690;
 constexpr double markerWidth = 240;
 
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title)
-{
-    auto *frame = new QGroupBox(title, parent);
-    frame->setObjectName(name);
-    frame->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    setBackground(frame, lightYellow);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, darkRed);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, darkRed);
-    frame->setPalette(palette);
-    return frame;
-}
-
-QLabel *makeMarker(QWidget *parent, const QString &name)
-{
-    auto *marker = makeLabel(parent, name, QString(), QFont(), Qt::black, lightYellow);
-    marker->setFrameShape(QFrame::Box);
-    return marker;
-}
-
 } // namespace
 
 FrmInizio::FrmInizio(AppContext &context, QWidget *parent)
@@ -104,7 +84,7 @@ void FrmInizio::buildControls()
     const QString arial = QStringLiteral("Arial");
 
     // Title band
-    auto *fraTitolo = makeFrame(client_, QStringLiteral("fraTitolo"), QString());
+    auto *fraTitolo = makeFrame(client_, QStringLiteral("fraTitolo"), QString(), 12, lightYellow, darkRed);
     fraTitolo->setFlat(true);
     layout_->addControl(fraTitolo, QRectF(0, 0, 11745, 1800));
     auto *shape20 = new ShapeWidget(fraTitolo, QStringLiteral("Shape2(0)"),
@@ -153,7 +133,7 @@ void FrmInizio::buildControls()
     connect(cambiaPanel_, &ButtonPanel::pressed, this, [this](int) { cambiaObiettivi(); });
 
     // Objectives
-    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI"));
+    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI"), 12, lightYellow, darkRed);
     layout_->addControl(frame1_, QRectF(300, 3615, 4050, 3645));
     frame1_->installEventFilter(this);
     option1_ = new ButtonPanel(QStringLiteral("Option1"), this);
@@ -164,7 +144,7 @@ void FrmInizio::buildControls()
         b->setCaptionColor(darkBlue);
         layout_->addControl(b, QRectF(buttonLeft, objectiveTops[i % 3], buttonWidth,
                                       objectiveHeight));
-        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i)));
+        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i), lightYellow));
         layout_->addControl(label9_.last(), QRectF(markerLeft, objectiveTops[i % 3], markerWidth,
                                                    objectiveHeight));
     }
@@ -176,7 +156,7 @@ void FrmInizio::buildControls()
     connect(option1_, &ButtonPanel::pressed, this, &FrmInizio::chooseObjectiveButton);
 
     // Levels
-    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"));
+    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"), 12, lightYellow, darkRed);
     layout_->addControl(frame2_, QRectF(4440, 3615, 4050, 3645));
     option2_ = new ButtonPanel(QStringLiteral("Option2"), this);
     option2_->setShowsFocus(true);
@@ -185,14 +165,14 @@ void FrmInizio::buildControls()
         b->setFont(designFont(arial, 14.25, true));
         b->setCaptionColor(darkBlue);
         layout_->addControl(b, QRectF(buttonLeft, levelTops[i], buttonWidth, levelHeight));
-        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(i)));
+        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(i), lightYellow));
         layout_->addControl(label10_.last(),
                             QRectF(markerLeft, levelTops[i], markerWidth, levelHeight));
     }
     connect(option2_, &ButtonPanel::pressed, this, &FrmInizio::chooseLevelButton);
 
     // "Avanti" in its frame; "Esci" on the form, so it stays usable while the frame is not.
-    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("OPERATIVITA'"));
+    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("OPERATIVITA'"), 12, lightYellow, darkRed);
     layout_->addControl(frame3_, QRectF(8595, 3615, 2925, 3660));
     option3_ = new ButtonPanel(QStringLiteral("Option3"), this);
     option3_->setShowsFocus(true);

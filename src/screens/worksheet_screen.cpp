@@ -58,26 +58,6 @@ QRectF sheetLineRect(int n)
                   sheetRowHeight);
 }
 
-QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title)
-{
-    auto *frame = new QGroupBox(title, parent);
-    frame->setObjectName(name);
-    frame->setFont(designFont(QStringLiteral("Arial"), 10, true));
-    setBackground(frame, lightYellow);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, darkRed);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, darkRed);
-    frame->setPalette(palette);
-    return frame;
-}
-
-QLabel *makeMarker(QWidget *parent, const QString &name)
-{
-    auto *marker = makeLabel(parent, name, QString(), QFont(), Qt::black, lightYellow);
-    marker->setFrameShape(QFrame::Box);
-    return marker;
-}
-
 // A character typed while the focus is on another panel: what `panel` does with it, as if none
 // of its buttons held the focus (so a shared initial starts at the first button that has it).
 bool routeCharacter(ButtonPanel *panel, QChar typed, bool autoRepeat)
@@ -176,7 +156,7 @@ void FrmStampaSchede::buildControls()
     }
 
     // Objectives: two sets of three on the same three places, the set in use in front.
-    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI 1"));
+    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI 1"), 10, lightYellow, darkRed);
     layout_->addControl(frame1_, QRectF(90, framesTop, 3450, framesHeight));
     option1_ = new ButtonPanel(QStringLiteral("Option1"), this);
     option1_->setShowsFocus(true);
@@ -187,14 +167,14 @@ void FrmStampaSchede::buildControls()
         b->setFont(designFont(arial, 10, true));
         b->setCaptionColor(darkBlue);
         layout_->addControl(b, QRectF(90, objectiveTops[i % 3], 2970, objectiveHeight));
-        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i)));
+        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i), lightYellow));
         layout_->addControl(label9_.last(),
                             QRectF(3120, objectiveTops[i % 3], 240, objectiveHeight));
     }
     connect(option1_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseObjectiveButton);
 
     // Levels
-    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"));
+    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"), 10, lightYellow, darkRed);
     layout_->addControl(frame2_, QRectF(3630, framesTop, 2250, framesHeight));
     option2_ = new ButtonPanel(QStringLiteral("Option2"), this);
     option2_->setShowsFocus(true);
@@ -204,14 +184,14 @@ void FrmStampaSchede::buildControls()
         b->setFont(designFont(arial, 11, true));
         b->setCaptionColor(darkBlue);
         layout_->addControl(b, QRectF(90, levelTops[j], 1800, levelHeight));
-        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(j)));
+        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(j), lightYellow));
         layout_->addControl(label10_.last(), QRectF(1950, levelTops[j], 240, levelHeight));
     }
     connect(option2_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseLevelButton);
 
-    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("ALUNNI"));
+    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("ALUNNI"), 10, lightYellow, darkRed);
     layout_->addControl(frame3_, QRectF(5970, framesTop, 2880, framesHeight));
-    frame4_ = makeFrame(client_, QStringLiteral("Frame4"), QStringLiteral("DOCENTI"));
+    frame4_ = makeFrame(client_, QStringLiteral("Frame4"), QStringLiteral("DOCENTI"), 10, lightYellow, darkRed);
     layout_->addControl(frame4_, QRectF(8910, framesTop, 2880, framesHeight));
 
     // The command buttons and the objectives-set label make one panel, so that a keyboard user
