@@ -2,7 +2,9 @@
 
 #include "input/button_panel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -101,4 +103,42 @@ QString runModal(const std::function<void()> &action,
     action();
     delete poll;
     return name;
+}
+
+QStringList runModals(const std::function<void()> &action,
+                      const QList<std::function<void(QWidget *)>> &handlers)
+{
+    QStringList seen;
+    QList<QPointer<QWidget>> done;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || done.contains(modal) || !modal->isVisible())
+            return;
+        done.append(modal);
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        seen << (box ? box->text() : modal->objectName());
+        const qsizetype i = seen.size() - 1;
+        if (i < handlers.size())
+            handlers.at(i)(modal);
+        if (modal->isVisible())
+            modal->close();
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
+std::function<void(QWidget *)> answer(const QString &caption)
+{
+    return [caption](QWidget *modal) {
+        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>()) {
+            if (b->text().remove(QLatin1Char('&')) == caption) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button ") + caption));
+    };
 }

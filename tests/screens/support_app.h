@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class PanelButton;
@@ -48,3 +49,12 @@ void click(QWidget *widget);
 // opened.
 QString runModal(const std::function<void()> &action,
                  const std::function<void(QWidget *)> &whileOpen);
+
+// Every modal window that comes up while `action` runs, in turn: its text (a message box's
+// text, or the window's name) is recorded and the matching handler closes it. A modal window
+// without a handler, or one its handler leaves open, is closed, so a fault fails the test
+// instead of hanging it.
+QStringList runModals(const std::function<void()> &action,
+                      const QList<std::function<void(QWidget *)>> &handlers = {});
+// A handler for runModals: clicks the button of a message box that reads `caption`.
+std::function<void(QWidget *)> answer(const QString &caption);

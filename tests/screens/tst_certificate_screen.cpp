@@ -31,46 +31,6 @@ void fillDrill(ProgramState &state, int right, int posed, const QString &name = 
     state.pupilName = name;
 }
 
-// Every modal window that comes up while `action` runs, in turn: its text is recorded and the
-// matching handler closes it; one left open is closed, so a fault fails instead of hanging.
-QStringList runModals(const std::function<void()> &action,
-                      const QList<std::function<void(QWidget *)>> &handlers = {})
-{
-    QStringList seen;
-    QList<QPointer<QWidget>> done;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || done.contains(modal) || !modal->isVisible())
-            return;
-        done.append(modal);
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        seen << (box ? box->text() : modal->objectName());
-        const qsizetype i = seen.size() - 1;
-        if (i < handlers.size())
-            handlers.at(i)(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll.start();
-    action();
-    return seen;
-}
-
-std::function<void(QWidget *)> answer(const QString &caption)
-{
-    return [caption](QWidget *modal) {
-        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>()) {
-            if (b->text().remove(QLatin1Char('&')) == caption) {
-                b->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no button ") + caption));
-    };
-}
-
 const PageText *findText(const Page &page, const QString &text)
 {
     for (const PageText &t : page.texts) {

@@ -36,49 +36,6 @@ void fillDrill(ProgramState &state, int n, const QString &totalTime = QStringLit
     state.totalTimeTexts[1] = totalTime;
 }
 
-// Every modal window that comes up while `action` runs, in turn: its text (a message box's
-// text, or the window's name) is recorded and the matching handler closes it. A modal window
-// without a handler, or one its handler leaves open, is closed, so a fault fails the test
-// instead of hanging it.
-QStringList runModals(const std::function<void()> &action,
-                      const QList<std::function<void(QWidget *)>> &handlers = {})
-{
-    QStringList seen;
-    QList<QPointer<QWidget>> done;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || done.contains(modal) || !modal->isVisible())
-            return;
-        done.append(modal);
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        seen << (box ? box->text() : modal->objectName());
-        const qsizetype i = seen.size() - 1;
-        if (i < handlers.size())
-            handlers.at(i)(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll.start();
-    action();
-    return seen;
-}
-
-// Clicks the button of a message box that reads `caption`.
-std::function<void(QWidget *)> answer(const QString &caption)
-{
-    return [caption](QWidget *modal) {
-        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>()) {
-            if (b->text().remove(QLatin1Char('&')) == caption) {
-                b->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no button ") + caption));
-    };
-}
-
 QStringList textsOf(const Page &page)
 {
     QStringList out;
