@@ -40,21 +40,21 @@ bool operator==(const ObjectivesFileContents &a, const ObjectivesFileContents &b
     return a.mode == b.mode && a.set == b.set;
 }
 
-// The folder the real-file checks work in, made once: under /dev/shm when there is one, so the
-// thousands of small writes stay in memory.
-const QString &workFolder()
+// The folder the real-file checks work in, made once and removed at exit: under /dev/shm when
+// there is one, so the thousands of small writes stay in memory.
+QString memoryFolder()
 {
-    static QTemporaryDir *dir = [] {
-        const QString base = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        auto *d = new QTemporaryDir(base + QStringLiteral("/operazioni-fuzz-XXXXXX"));
-        if (!d->isValid() || !QDir::setCurrent(d->path())) {
-            std::fprintf(stderr, "cannot make a work folder under %s\n", qPrintable(base));
-            std::abort();
-        }
-        return d;
-    }();
-    static const QString path = dir->path();
-    return path;
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+}
+
+void enterWorkFolder()
+{
+    static QTemporaryDir dir(memoryFolder() + QStringLiteral("/operazioni-fuzz-XXXXXX"));
+    static const bool entered = dir.isValid() && QDir::setCurrent(dir.path());
+    if (!entered) {
+        std::fprintf(stderr, "cannot make a work folder under %s\n", qPrintable(memoryFolder()));
+        std::abort();
+    }
 }
 
 void writeFile(const QString &name, const QByteArray &bytes)
@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The same bytes in a real file: leggiLivelli takes a mode of 1..7 and the set read, and
     // falls back to set 1 otherwise; the file stays as it was.
-    const QString &folder = workFolder();
-    Q_UNUSED(folder);
+    enterWorkFolder();
     writeFile(QStringLiteral("OPERAZIONI.dat"), bytes);
     ProgramState state;
     state.exeBaseName = QStringLiteral("OPERAZIONI");

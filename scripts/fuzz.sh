@@ -28,7 +28,6 @@ case "$seconds" in
     '' | *[!0-9]*) echo "seconds must be a whole number: $seconds" >&2; exit 2 ;;
 esac
 
-# shellcheck disable=SC2086
 install_missing cmake ninja-build qt6-base-dev clang libclang-rt-14-dev
 [ "$mode" = long ] && install_missing llvm-14
 use_utf8_locale
@@ -50,8 +49,8 @@ trap 'rm -rf "$work"' EXIT
 
 # run TARGET CORPUS: fuzzes TARGET for $seconds into CORPUS (seeds read from fuzz/corpus too).
 run() {
-    local target=$1 corpus=$2
-    local seeds="$ROOT/fuzz/corpus/$(corpus_name "$target")"
+    local target=$1 corpus=$2 seeds
+    seeds="$ROOT/fuzz/corpus/$(corpus_name "$target")"
     mkdir -p "$corpus" "$BUILD/artifacts/$target"
     "$BUILD/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/$target/" \
@@ -96,7 +95,8 @@ report() {
     if [ "$mode" = long ]; then
         echo
         for t in "${TARGETS[@]}"; do
-            local dir="$BUILD/corpus/$(corpus_name "$t")"
+            local dir
+            dir="$BUILD/corpus/$(corpus_name "$t")"
             echo "Corpus kept in $dir: $(find "$dir" -type f | wc -l) files, $(du -sh "$dir" | cut -f1)"
         done
     fi
