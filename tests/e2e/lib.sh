@@ -486,3 +486,165 @@ e2e_wait_pdf() {
 e2e_pdf_text() {
     pdftotext -layout "${1:-$E2E_PDF}" -
 }
+
+# ---------------------------------------------------------------------------------------------
+# Reading the last table again, scanning with SPACE, and the problem on the exercise screen
+
+# e2e_value NAME FIELD: like e2e_field, but from the last table (no new one is asked for), so
+# that several values read together come from one moment.
+e2e_value() {
+    local row
+    row=$(e2e_row "$1") || { echo "e2e_value: no widget '$1'" >&2; return 1; }
+    case $2 in
+        cx) awk -F'\t' '{ print $4 + int($6 / 2) }' <<<"$row" ;;
+        cy) awk -F'\t' '{ print $5 + int($7 / 2) }' <<<"$row" ;;
+        *)
+            [ -n "${E2E_COLUMN[$2]:-}" ] || { echo "e2e_value: no field '$2'" >&2; return 1; }
+            printf '%b\n' "$(cut -f "${E2E_COLUMN[$2]}" <<<"$row")"
+            ;;
+    esac
+}
+
+# e2e_wait_active PATH [SECONDS]: waits until the program's active window is PATH ("/FrmOperativo").
+e2e_wait_active() {
+    local seconds=${2:-10} got=
+    e2e_poll "$seconds" eval "got=\$(e2e_active_window) && [ \"\$got\" = '$1' ]" ||
+        e2e_fail "the active window is '$got' after ${seconds}s, expected '$1'"
+}
+
+# e2e_scan_steps TARGET STOP...: from the last table, how many SPACE presses take the focus to
+# TARGET, the STOPs being the buttons of the active window in the order SPACE visits them. The
+# stops SPACE skips (hidden or disabled) are not counted. Prints the count and "sure", or, when
+# the focus is on none of the stops, the count if the first SPACE lands on the first available
+# stop and "guess". Prints -1 if TARGET cannot take the focus.
+e2e_scan_steps() {
+    awk -F'\t' -v target="$1" -v stops="${*:2}" '
+        /^#active\t/ { prefix = "/" $2 "/" }
+        !/^#/ && index($3, prefix) == 1 && !($1 in row) { row[$1] = 1; enabled[$1] = $8; focus[$1] = $9 }
+        END {
+            n = split(stops, stop, " ")
+            at = 0; want = 0; count = 0
+            for (i = 1; i <= n; i++) {
+                if (!(stop[i] in row) || enabled[stop[i]] != 1) continue
+                available[++count] = stop[i]
+                if (focus[stop[i]] == 1) at = count
+                if (stop[i] == target) want = count
+            }
+            if (!want) print -1
+            else if (!at) print want, "guess"
+            else print (want - at + count) % count, "sure"
+        }' "$E2E_TMP/geometry.now"
+}
+
+# e2e_scan_to [--last] TARGET STOP...: as a switch user does, presses SPACE until the focus is on
+# TARGET (see e2e_scan_steps), looking again where the focus has got to when it started from no
+# stop. With --last the last table is taken to show the screen as it is now (it was read after the
+# last action had shown its effect); otherwise a fresh one is asked for first. Fails if the focus
+# does not get there. SPACE presses follow each other every E2E_SCAN_DELAY ms (30).
+e2e_scan_to() {
+    local fresh=1 round steps how keys
+    [ "$1" = --last ] && { fresh=0; shift; }
+    local target=$1
+    for ((round = 0; round < 4; round++)); do
+        [ "$fresh" = 1 ] && e2e_dump
+        fresh=1
+        read -r steps how <<<"$(e2e_scan_steps "$@")"
+        [ "$steps" = -1 ] && e2e_fail "e2e_scan_to: '$target' cannot take the focus"
+        [ "$steps" = 0 ] && return 0
+        keys=()
+        for ((; steps > 0; steps--)); do keys+=(space); done
+        xdotool key --delay "${E2E_SCAN_DELAY:-30}" "${keys[@]}"
+        [ "$how" = sure ] && return 0
+    done
+    e2e_fail "e2e_scan_to: SPACE did not bring the focus to '$target'; it is on '$(
+        awk -F'\t' '!/^#/ && $9 == 1 && $2 != "QMainWindow" { print $3 }' "$E2E_TMP/geometry.now" | head -n 1)'"
+}
+
+# e2e_problem_answer: the answer to the problem the exercise screen shows in the last table,
+# worked out from its cells as a pupil would: a number, or "=", "<" or ">". Fails if no problem
+# is on show.
+e2e_problem_answer() {
+    awk -F'\t' '
+        function calc(a, op, b) {
+            if (op == "+") return a + b
+            if (op == "-") return a - b
+            if (op == "x") return a * b
+            if (op == ":") return b != 0 ? a / b : "?"
+            return "?"
+        }
+        # The missing term of a op b = c, where the one to find is "?".
+        function solve(a, op, b, c) {
+            if (c == "?") return calc(a, op, b)
+            if (a == "?") {
+                if (op == "+") return c - b
+                if (op == "-") return c + b
+                if (op == "x") return b != 0 ? c / b : "?"
+                if (op == ":") return c * b
+            }
+            if (op == "+") return c - a
+            if (op == "-") return a - c
+            if (op == "x") return a != 0 ? c / a : "?"
+            if (op == ":") return c != 0 ? a / c : "?"
+            return "?"
+        }
+        !/^#/ && $3 ~ /^\/FrmOperativo\// && !($1 in x) { x[$1] = $4 + 0; t[$1] = $12 }
+        END {
+            if ("lblRisultato1" in x) {
+                # The three slots from left to right, the hidden one as "?".
+                n = 0
+                for (c in x) if (c == "LblNumero1" || c == "LblNumero2" || c == "lblRisultato1") cell[++n] = c
+                for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
+                    if (x[cell[j]] < x[cell[i]]) { s = cell[i]; cell[i] = cell[j]; cell[j] = s }
+                for (i = 1; i <= 3; i++) v[i] = cell[i] == "lblRisultato1" ? "?" : t[cell[i]] + 0
+                if (t["LblUguale"] == "=") answer = solve(v[1], t["LblSegno"], v[2], v[3])
+                else answer = solve(v[2], t["LblUguale"], v[3], v[1])
+            } else if ("lblSegno2" in x) {
+                if (x["lblUguale2"] < x["lblSegno2"]) {
+                    left = calc(t["lblNumero4"] + 0, t["lblUguale2"], t["lblNumero6"] + 0); right = t["LblNumero8"] + 0
+                } else {
+                    left = t["lblNumero4"] + 0; right = calc(t["lblNumero6"] + 0, t["lblUguale2"], t["LblNumero8"] + 0)
+                }
+                answer = left == right ? "=" : left < right ? "<" : ">"
+            } else {
+                exit 1
+            }
+            if (answer == "?" || (answer ~ /^-?[0-9.]+$/ && (answer < 0 || answer != int(answer)))) exit 1
+            print answer
+        }' "$E2E_TMP/geometry.now" || e2e_fail "no problem on the exercise screen to answer"
+}
+
+# e2e_answer_keys ANSWER: the xdotool key names that type ANSWER ("12" -> 1 2, "<" -> less).
+e2e_answer_keys() {
+    local i c
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        case $c in
+            "=") echo equal ;;
+            "<") echo less ;;
+            ">") echo greater ;;
+            *) echo "$c" ;;
+        esac
+    done
+}
+
+# e2e_problem_waiting: whether the last table shows the exercise screen waiting for an answer to
+# a new problem: the answer cell shows "?", the verdict is blank, the keypad is in its entry state.
+e2e_problem_waiting() {
+    awk -F'\t' '
+        /^#active\t/ { active = $2 }
+        !/^#/ && $3 ~ /^\/FrmOperativo\// { t[$1] = $12; e[$1] = $8 }
+        END {
+            if (active != "FrmOperativo" || t["LblEsito"] != "") exit 1
+            if ("lblRisultato1" in t) exit !(t["lblRisultato1"] == "?" && e["Option1(0)"] == 1)
+            if ("lblSegno2" in t) exit !(t["lblSegno2"] == "?" && e["Option5(0)"] == 1)
+            exit 1
+        }' "$E2E_TMP/geometry.now"
+}
+
+# e2e_wait_problem [SECONDS]: waits until the exercise screen poses a problem and waits for its
+# answer (e2e_problem_waiting); the last table is then the one that shows it.
+e2e_wait_problem() {
+    local seconds=${1:-10}
+    e2e_poll "$seconds" eval 'e2e_dump && e2e_problem_waiting' ||
+        e2e_fail "no problem waiting for an answer after ${seconds}s"
+}
