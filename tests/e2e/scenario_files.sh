@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The objectives file as a person meets it, the mouse doing everything:
+#  1. no file at start: set 1 on show; "Cambia gli obiettivi" and "Esci" leave a file holding
+#     mode 5 and set 2, byte for byte, and nothing else in the folder;
+#  2. a file holding mode 1: the drill poses additions, although the program starts on division;
+#  3. a folder where nothing can be written (read-only even for root: a read-only bind mount in a
+#     private mount namespace; for another user the folder's permissions): the file read at start
+#     still steers the drill, the drill works, the program ends normally, the file is untouched
+#     and no stray file is left. Skipped, and said so, where neither can be had;
+#  4. the file's name taken by a folder: nothing is read or written, the drill works, the
+#     program ends normally and the folder keeps what it held.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_display
+e2e_start_wm
+
+# assert_bytes FILE BYTES WHAT: FILE holds exactly BYTES (printf notation).
+assert_bytes() {
+    [ -f "$1" ] || e2e_fail "$3: no file $1"
+    # shellcheck disable=SC2059
+    cmp -s "$1" <(printf "$2") ||
+        e2e_fail "$3: $(basename "$1") holds '$(od -An -c "$1" | tr -s ' ')', expected '$(printf "$2" | od -An -c | tr -s ' ')'"
+}
+
+# assert_folder DIR NAMES WHAT: DIR holds exactly the entries NAMES (one string, sorted).
+assert_folder() {
+    e2e_assert_eq "$(ls -A "$1" | sort | xargs)" "$2" "$3: the folder's entries"
+}
+
+# start: the program in E2E_WORKDIR, on the main screen once the curtain has opened.
+start() {
+    e2e_start_program
+    e2e_wait_window OPERAZIONI
+    e2e_wait_field mnuSchede enabled 1
+}
+
+# mouse_answer ANSWER: the digits on the keypad, then "Verifica"; waits for "Esatto".
+mouse_answer() {
+    local i typed=
+    for ((i = 0; i < ${#1}; i++)); do
+        e2e_click "Option1(${1:i:1})"
+        typed+=${1:i:1}
+        e2e_wait_field lblRisultato1 text "$typed"
+    done
+    e2e_click 'Option1(11)'
+    e2e_wait_field LblEsito text Esatto
+}
+
+# drill SIGN COUNT: objective and level already chosen, "Avanti", then COUNT problems answered
+# right, each of them an operation SIGN; "Esco" after the last, back to the main screen.
+drill() {
+    local k signs
+    e2e_click 'Option3(0)'
+    for ((k = 1; k <= $2; k++)); do
+        e2e_wait_problem
+        signs=$(e2e_value LblSegno text)$(e2e_value LblUguale text)
+        [ "$signs" = "$1=" ] || [ "$signs" = "=$1" ] ||
+            e2e_fail "problem $k: the signs are '$signs', expected the operation '$1'"
+        [ "$k" = 1 ] && e2e_screenshot "problem_$E2E_PART"
+        mouse_answer "$(e2e_problem_answer)"
+        # "Esco" is there once a problem is finished.
+        if [ "$k" = "$2" ]; then e2e_click 'Option1(13)'; else e2e_click 'Option1(12)'; fi
+    done
+    e2e_wait_active /frmInizio
+}
+
+# choose OBJECTIVE LEVEL: the buttons' indices, by mouse.
+choose() {
+    e2e_click "Option1($1)"
+    e2e_wait_field "Option2($2)" enabled 1
+    e2e_click "Option2($2)"
+    e2e_wait_field 'Option3(0)' enabled 1
+}
+
+quit() {
+    e2e_click 'Option3(1)'
+    e2e_wait_exit 10
+    e2e_assert_eq "$E2E_EXIT_CODE" 0 "$1: exit code after Esci"
+}
+
+# 1. No objectives file.
+E2E_PART=no_file
+e2e_new_workdir
+start
+e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 1" "without a file"
+e2e_assert_eq "$(e2e_value lblNomeOperazione text)" OPERAZIONI.1 "without a file"
+assert_folder "$E2E_WORKDIR" "" "at start without a file"
+e2e_click lblCambiaOb
+e2e_wait_field Frame1 text "OBIETTIVI 2"
+e2e_assert_eq "$(e2e_value lblNomeOperazione text)" OPERAZIONI.2 "after Cambia gli obiettivi"
+e2e_screenshot objectives_2
+assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 5  2 \r\n' "after Cambia gli obiettivi"
+quit "no file at start"
+assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 5  2 \r\n' "after Esci"
+assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "after Esci"
+
+# 2. A file holding mode 1 (addition) and set 1.
+E2E_PART=mode_1
+e2e_new_workdir
+printf ' 1  1 \r\n' >"$E2E_WORKDIR/OPERAZIONI.dat"
+start
+e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 1" "with mode 1 and set 1"
+choose 0 0
+drill + 3
+quit "mode 1"
+assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 1  1 \r\n' "mode 1, after the drill"
+
+# 3. A folder nothing can be written in, holding mode 1 and set 2.
+E2E_PART=read_only
+e2e_new_workdir
+printf ' 1  2 \r\n' >"$E2E_WORKDIR/OPERAZIONI.dat"
+locked=
+if [ "$(id -u)" -ne 0 ]; then
+    chmod 555 "$E2E_WORKDIR"
+    locked="the folder's permissions"
+elif unshare --mount --propagation private true 2>/dev/null; then
+    # Root writes through any permission; a read-only mount stops it. The mount lives in the
+    # program's own namespace and goes with it. The program keeps its process (exec), so the
+    # harness still finds its window and signals it.
+    wrapper=$E2E_TMP/bin/read-only-folder
+    cat >"$wrapper" <<'EOF'
+#!/bin/bash
+exec unshare --mount --propagation private bash -c \
+    'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && exec "$2"' \
+    read-only-folder "$PWD" "$E2E_REAL_PROGRAM"
+EOF
+    chmod 755 "$wrapper"
+    locked="a read-only mount"
+fi
+if [ -z "$locked" ]; then
+    e2e_log "SKIPPED part 3 (unwritable folder): running as root without mount namespaces"
+else
+    real=$E2E_PROGRAM
+    [ "$(id -u)" -ne 0 ] || { export E2E_REAL_PROGRAM=$real; E2E_PROGRAM=$wrapper; }
+    start
+    E2E_PROGRAM=$real
+    e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 2" "read-only folder ($locked)"
+    e2e_click lblCambiaOb
+    e2e_wait_field Frame1 text "OBIETTIVI 1"
+    choose 0 0
+    drill + 2
+    quit "read-only folder"
+    [ "$(id -u)" -ne 0 ] && chmod 755 "$E2E_WORKDIR"
+    assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 1  2 \r\n' "read-only folder ($locked)"
+    assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "read-only folder ($locked)"
+fi
+
+# 4. The file's name taken by a folder.
+E2E_PART=name_taken
+e2e_new_workdir
+mkdir "$E2E_WORKDIR/OPERAZIONI.dat"
+printf 'da non toccare\n' >"$E2E_WORKDIR/OPERAZIONI.dat/nota.txt"
+start
+e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 1" "name taken by a folder"
+e2e_click lblCambiaOb
+e2e_wait_field Frame1 text "OBIETTIVI 2"
+# "4. Calcolo di un termine": division problems of all six layouts.
+choose 3 0
+drill : 2
+quit "name taken by a folder"
+[ -d "$E2E_WORKDIR/OPERAZIONI.dat" ] || e2e_fail "the folder named OPERAZIONI.dat is gone"
+assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "name taken by a folder"
+assert_folder "$E2E_WORKDIR/OPERAZIONI.dat" "nota.txt" "the folder named OPERAZIONI.dat"
+assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat/nota.txt" 'da non toccare\n' "the folder named OPERAZIONI.dat"
