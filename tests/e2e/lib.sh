@@ -166,6 +166,15 @@ e2e_start_display() {
     e2e_fail "no free display for Xvfb; see $E2E_TMP/logs/xvfb.log"
 }
 
+# e2e_keyboard_layout LAYOUT: the X keyboard layout ("it"), before the program starts. Letters
+# of that layout (ò, è, à) are then keys of their own: xdotool types a character the layout lacks
+# by binding it to a spare key for a moment, and a program that has not yet taken in the new
+# binding loses it now and then.
+e2e_keyboard_layout() {
+    [ -n "${DISPLAY:-}" ] || e2e_fail "e2e_keyboard_layout needs e2e_start_display first"
+    setxkbmap -layout "$1" || e2e_fail "setxkbmap -layout $1 failed"
+}
+
 # e2e_start_wm: openbox with its stock settings, as on a plain desktop; returns once it manages
 # the screen.
 e2e_start_wm() {
