@@ -9,6 +9,8 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_display
+# An Italian keyboard, as the pupil's: the name below has an "ò".
+e2e_keyboard_layout it
 e2e_start_wm
 e2e_start_cups
 e2e_start_program
