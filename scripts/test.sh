@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs every test, headless:
-#  1. build-test: unit, widget and end-to-end tests (the e2e ones in their own Xvfb and CUPS);
+#  1. build-test: unit, widget and end-to-end tests (the e2e ones in their own Xvfb and CUPS),
+#     built by clang;
 #  2. build-asan: the unit and widget tests again, built by clang with AddressSanitizer and
 #     UndefinedBehaviorSanitizer; any report stops its test program and fails the run;
 #  3. build-fuzz: short libFuzzer runs of the objectives-file reader and the exercise engine
@@ -21,8 +22,10 @@ failed=()
 
 step() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - started)); }
 
-step "build-test: build"
-build "$ROOT/build-test" -DOPERAZIONI_TESTS=ON
+# clang: on these sources it compiles in half the time g++ takes (6 s against 12 s of CPU for
+# a screen test at -O2 -g), and the build type stays the project's (RelWithDebInfo).
+step "build-test: build (clang)"
+build "$ROOT/build-test" -DOPERAZIONI_TESTS=ON -DCMAKE_CXX_COMPILER=clang++
 step "build-test: unit, widget and end-to-end tests"
 ctest --test-dir "$ROOT/build-test" --output-on-failure -j "$jobs" || failed+=(build-test)
 

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Tries the README's commands on minimal Debian 12 systems made with debootstrap, as a new
+# contributor's or a school's machine would be:
+#   root   - `bash scripts/test.sh` as root, in a fresh system where nothing is installed;
+#   user   - the same as a normal user who has sudo (without a password, so that the printer
+#            scenarios can start their CUPS server too);
+#   deb    - builds the .deb with scripts/package.sh, installs it with apt-get on another fresh
+#            system, checks that nothing it loads is missing and that it opens its window.
+# Usage (as root): bash scripts/debian-check.sh [root] [user] [deb]   (all three by default)
+# The systems live in $DEBIAN_CHECK_DIR (/var/tmp/operazioni-debian); logs go to
+# artifacts/debian-check/.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/common.sh"
+[ "$(id -u)" -eq 0 ] || { echo "debian-check.sh needs root (debootstrap, chroot, mount)" >&2; exit 1; }
+install_missing debootstrap git
+
+DIR=${DEBIAN_CHECK_DIR:-/var/tmp/operazioni-debian}
+LOGS=$ROOT/artifacts/debian-check
+MIRROR=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)
+MIRROR=${MIRROR:-http://deb.debian.org/debian}
+CHECKS=("$@")
+[ ${#CHECKS[@]} -gt 0 ] || CHECKS=(root user deb)
+mkdir -p "$DIR" "$LOGS"
+MOUNTED=()
+
+cleanup() {
+    local m
+    for m in "${MOUNTED[@]}"; do umount -R "$m" 2>/dev/null || umount -lR "$m" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# fresh NAME: a new minimal Debian 12 in $DIR/NAME (debootstrapped once into $DIR/base, then
+# copied), with /proc, /sys and /dev mounted and the network's resolver.
+fresh() {
+    local sys=$DIR/$1 m
+    if [ ! -x "$DIR/base/bin/bash" ]; then
+        rm -rf "$DIR/base"
+        echo "debootstrap --variant=minbase bookworm $DIR/base $MIRROR"
+        debootstrap --variant=minbase bookworm "$DIR/base" "$MIRROR" >"$LOGS/debootstrap.log" 2>&1
+    fi
+    rm -rf "$sys"
+    cp -a "$DIR/base" "$sys"
+    cp /etc/resolv.conf "$sys/etc/resolv.conf"
+    mount -t proc proc "$sys/proc"
+    MOUNTED+=("$sys/proc")
+    for m in sys dev; do
+        mount --rbind "/$m" "$sys/$m"
+        # Unmounting later must not reach back into the machine's own /dev and /sys.
+        mount --make-rslave "$sys/$m"
+        MOUNTED+=("$sys/$m")
+    done
+}
+
+# run_in NAME COMMAND: runs COMMAND with bash inside the system NAME, with a clean environment.
+run_in() {
+    chroot "$DIR/$1" /usr/bin/env -i HOME=/root TERM=dumb \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "$2"
+}
+
+# Commands as the README gives them, on a copy of the project as committed.
+clone_into() { # SYSTEM PATH [OWNER]
+    git clone -q "$ROOT" "$DIR/$1$2"
+    [ -z "${3:-}" ] || run_in "$1" "chown -R $3: $2"
+}
+
+result() { printf '%-5s %s (%ds)\n' "$1" "$2" "$3" | tee -a "$LOGS/summary.txt"; }
+
+: >"$LOGS/summary.txt"
+for check in "${CHECKS[@]}"; do
+    start=$SECONDS
+    case $check in
+    root)
+        fresh root
+        clone_into root /src
+        if run_in root "cd /src && bash scripts/test.sh" >"$LOGS/root.log" 2>&1; then
+            result root passed $((SECONDS - start))
+        else
+            result root FAILED $((SECONDS - start))
+        fi
+        cp -r "$DIR/root/src/artifacts/e2e" "$LOGS/root-e2e" 2>/dev/null || true
+        ;;
+    user)
+        fresh user
+        run_in user "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends sudo >/dev/null &&
+                 useradd -m -s /bin/bash alunno &&
+                 echo 'alunno ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/alunno" >"$LOGS/user.log" 2>&1
+        clone_into user /home/alunno/src alunno
+        if run_in user "su - alunno -c 'cd ~/src && bash scripts/test.sh'" >>"$LOGS/user.log" 2>&1; then
+            result user passed $((SECONDS - start))
+        else
+            result user FAILED $((SECONDS - start))
+        fi
+        ;;
+    deb)
+        fresh build
+        clone_into build /src
+        run_in build "cd /src && bash scripts/package.sh" >"$LOGS/deb.log" 2>&1
+        deb=$(ls "$DIR"/build/src/build-package/operazioni_*.deb)
+        fresh install
+        cp "$deb" "$DIR/install/tmp/"
+        # Only what the package declares: then every library it loads must be there, the X11
+        # platform plugin included, before anything else is installed.
+        ok=1
+        run_in install "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/dev/null &&
+                    dpkg -L operazioni &&
+                    ! { ldd /usr/bin/OPERAZIONI /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so | grep 'not found'; } &&
+                    fc-match Arial && fc-match 'Courier New'" >>"$LOGS/deb.log" 2>&1 || ok=0
+        # Then an X server to start it in, the way the menu entry does.
+        run_in install "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null &&
+                    cmd=\$(sed -n 's/^Exec=//p' /usr/share/applications/operazioni.desktop) &&
+                    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp & x=\$!; sleep 1;
+                    cd /tmp && DISPLAY=:$n \$cmd & p=\$!;
+                    DISPLAY=:$n timeout 20 xdotool search --sync --onlyvisible --name '^OPERAZIONI\$' && found=1;
+                    kill \$p \$x; [ -n \"\${found:-}\" ]" >>"$LOGS/deb.log" 2>&1 || ok=0
+        if [ $ok = 1 ]; then result deb passed $((SECONDS - start)); else result deb FAILED $((SECONDS - start)); fi
+        ;;
+    *) echo "unknown check: $check" >&2; exit 2 ;;
+    esac
+done
+! grep -q FAILED "$LOGS/summary.txt"
