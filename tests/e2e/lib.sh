@@ -514,6 +514,16 @@ e2e_value() {
     esac
 }
 
+# e2e_texts NAME...: the texts of the named widgets in the last table, one a line and in the
+# order asked (an empty line for one that is not on show); as the table writes them, so a text
+# holding a line break stays escaped ("\n").
+e2e_texts() {
+    awk -F'\t' -v names="$*" '
+        BEGIN { n = split(names, name, " ") }
+        !/^#/ && !($1 in text) { text[$1] = $12 }
+        END { for (i = 1; i <= n; i++) print text[name[i]] }' "$E2E_TMP/geometry.now"
+}
+
 # e2e_wait_active PATH [SECONDS]: waits until the program's active window is PATH ("/FrmOperativo").
 e2e_wait_active() {
     local seconds=${2:-10} got=
