@@ -95,10 +95,11 @@ e2e_screenshot drill_end
 e2e_key v
 e2e_wait_active /FrmStampaEsercizio
 e2e_wait_field 'Option1(0)' focus 1
-declare -a lines
+list=()
+for ((k = 1; k <= 21; k++)); do list+=("LblOp($k)"); done
+mapfile -t -O 1 lines < <(e2e_texts "${list[@]}")
 total=0
 for ((k = 1; k <= 20; k++)); do
-    lines[k]=$(e2e_value "LblOp($k)" text)
     line=${lines[k]}
     case ${plan[$k]:-right} in
         right) want="$(printf '%3s' "${answers[k]}")  " ;;
@@ -110,7 +111,7 @@ for ((k = 1; k <= 20; k++)); do
     [[ $line =~ \(s\.\ *([0-9]+)\)$ ]] || e2e_fail "report line $k has no time: '$line'"
     total=$((total + BASH_REMATCH[1]))
 done
-e2e_assert_eq "$(e2e_value 'LblOp(21)' text)" "" "report line 21"
+e2e_assert_eq "${lines[21]}" "" "report line 21"
 e2e_screenshot report
 
 # "S" is the initial of "SCRIVI IL NOME" and of "STAMPA": it brings the focus to the first,

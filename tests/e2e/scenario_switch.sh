@@ -84,9 +84,10 @@ e2e_wait_field Label6 text "Esercitazione terminata"
 press --last 'Option4(0)' "${end_stops[@]}"
 
 e2e_wait_active /FrmStampaEsercizio
-declare -a lines
+list=()
+for ((k = 1; k <= 20; k++)); do list+=("LblOp($k)"); done
+mapfile -t -O 1 lines < <(e2e_texts "${list[@]}")
 for ((k = 1; k <= 20; k++)); do
-    lines[k]=$(e2e_value "LblOp($k)" text)
     [[ ${lines[k]} =~ \(s\.\ *[0-9]+\)$ ]] || e2e_fail "report line $k is not finished: '${lines[k]}'"
 done
 e2e_screenshot report

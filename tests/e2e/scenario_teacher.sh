@@ -28,9 +28,10 @@ e2e_wait_widget CmdStampaAlunni
 
 e2e_click CmdSchedaAlunni
 e2e_wait_widget CmdStampaDocenti
-declare -a pupils teachers
+sheet=()
+for ((n = 1; n <= 60; n++)); do sheet+=("LblOp($n)"); done
+mapfile -t -O 1 pupils < <(e2e_texts "${sheet[@]}")
 for ((n = 1; n <= 60; n++)); do
-    pupils[n]=$(e2e_value "LblOp($n)" text)
     # Level 2: a dividend up to 60 (from 30 up, unless the draw fell back on level 1), exactly
     # divisible by its divisor.
     [[ ${pupils[n]} =~ ^\ *([0-9]+)\ :\ +([0-9]+)\ =\ +\.$ ]] ||
@@ -66,8 +67,8 @@ e2e_click CmdSchedaDocenti
 # shellcheck disable=SC2016
 e2e_poll 10 eval '[ "$(e2e_field "LblOp(1)" text)" != "${pupils[1]}" ]' ||
     e2e_fail "the teachers' sheet did not come"
+mapfile -t -O 1 teachers < <(e2e_texts "${sheet[@]}")
 for ((n = 1; n <= 60; n++)); do
-    teachers[n]=$(e2e_value "LblOp($n)" text)
     [ "${teachers[n]:0:${#pupils[n]}}" = "${pupils[n]}" ] ||
         e2e_fail "teachers' line $n '${teachers[n]}' does not begin with pupils' line '${pupils[n]}'"
     [[ ${teachers[n]} =~ ^\ *([0-9]+)\ :\ +([0-9]+)\ =\ +\.\ +\(([0-9]+)\)$ ]] ||
