@@ -7,9 +7,11 @@ RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberati
 PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev file"
 # And what the tests need besides: an X server and window manager, a CUPS server with a PDF
 # queue, PDF text extraction, screenshots, sanitizer and fuzzer runtimes, and the checks of the
-# menu entry, the icon and the package.
+# menu entry, the icon and the package; a session bus, the AT-SPI bus and its Python client for
+# the accessibility scenario.
 TEST_PACKAGES="$PACKAGE_PACKAGES xvfb xauth xdotool x11-utils openbox imagemagick cups cups-client \
-printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev desktop-file-utils librsvg2-bin"
+printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev desktop-file-utils librsvg2-bin \
+dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
