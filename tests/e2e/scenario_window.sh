@@ -19,7 +19,12 @@ e2e_assert_eq "$(e2e_field "$window" x) $(e2e_field "$window" y) $(e2e_field "$w
     "$(e2e_window_geometry "$E2E_WID")" "window rectangle in the table"
 e2e_screenshot window
 
-xdotool windowactivate --sync "$E2E_WID"
+# openbox closes the window that has the focus: make sure it is this one, and that Qt knows.
+timeout 10 xdotool windowactivate --sync "$E2E_WID" || e2e_fail "openbox did not activate the window"
+e2e_wait_field "$window" focus 1
+closed_at=$(e2e_now)
 e2e_key alt+F4
-e2e_wait_exit 10
+# Generous: on a loaded machine the main screen's opening animation can hold the program up.
+e2e_wait_exit 30
+e2e_log "ended $(($(e2e_now) - closed_at)) ms after alt+F4"
 e2e_assert_eq "$E2E_EXIT_CODE" 0 "exit code"
