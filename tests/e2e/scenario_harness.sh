@@ -7,6 +7,7 @@ e2e_init "$@"
 E2E_PROGRAM=$(realpath "${E2E_HARNESS_APP:-$(dirname "$E2E_PROGRAM")/../tests/e2e/e2e_harness_app}")
 [ -x "$E2E_PROGRAM" ] || e2e_fail "e2e_harness_app not built: $E2E_PROGRAM"
 e2e_start_display
+e2e_keyboard_layout it
 e2e_start_wm
 e2e_start_program
 e2e_wait_window Prova
@@ -20,8 +21,8 @@ e2e_wait_field LblStato text "premuto 2"
 
 e2e_click TxtNome
 e2e_wait_field TxtNome focus 1
-e2e_type "Perché 12 × 3"
-e2e_wait_field TxtNome text "Perché 12 × 3"
+e2e_type "Perché 12 x 3"
+e2e_wait_field TxtNome text "Perché 12 x 3"
 e2e_key Tab
 e2e_wait_field cmdEsci focus 1
 e2e_assert_eq "$(e2e_field TxtNome focus)" 0 "focus left the name box"
