@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     Random random(clock);
     random.seedFromClock();
     SystemPrinterPort printer;
-    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}};
+    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}, {}};
     context.openExerciseScreen = openExerciseScreen;
     context.openWorksheetScreen = openWorksheetScreen;
     context.openReportScreen = openReportScreen;
