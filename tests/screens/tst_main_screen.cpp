@@ -300,8 +300,17 @@ void TestMainScreen::modalScreensReturnToAnUnchangedScreen()
     QVERIFY(!app.objectivesFileExists());
 
     // And by the keyboard: "C" presses "C h i u d i".
+    bool focused = false;
     const QString again = runModal([&] { s.menu(menu.toLatin1().constData())->trigger(); },
-                                   [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), 'c'); });
+                                   [&](QWidget *modal) {
+                                       // The screen comes up with the focus on its button.
+                                       QWidget *button = findButton(modal, "Command1");
+                                       focused = QTest::qWaitFor([&] {
+                                           return QApplication::focusWidget() == button;
+                                       });
+                                       QTest::keyClick(button, 'c');
+                                   });
+    QVERIFY(focused);
     QCOMPARE(again, screen);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
