@@ -1,7 +1,8 @@
 # Shared by run.sh, test.sh and package.sh: installing what is missing with apt-get, and building.
 
 # Packages to build and run the program.
-RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberation fonts-dejavu-core"
+RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberation fonts-dejavu-core \
+qt6-translations-l10n libcups2"
 # Making the .deb: dpkg-shlibdeps finds the libraries it needs, and CPack asks `file` which of
 # the installed files are programs.
 PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev file"
