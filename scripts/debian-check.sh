@@ -106,13 +106,26 @@ for check in "${CHECKS[@]}"; do
                     dpkg -L operazioni &&
                     ! { ldd /usr/bin/OPERAZIONI /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so | grep 'not found'; } &&
                     fc-match Arial && fc-match 'Courier New'" >>"$LOGS/deb.log" 2>&1 || ok=0
-        # Then an X server to start it in, the way the menu entry does.
-        run_in install "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null &&
-                    cmd=\$(sed -n 's/^Exec=//p' /usr/share/applications/operazioni.desktop) &&
-                    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp & x=\$!; sleep 1;
-                    cd /tmp && DISPLAY=:$n \$cmd & p=\$!;
-                    DISPLAY=:$n timeout 20 xdotool search --sync --onlyvisible --name '^OPERAZIONI\$' && found=1;
-                    kill \$p \$x; [ -n \"\${found:-}\" ]" >>"$LOGS/deb.log" 2>&1 || ok=0
+        # Then an X server to start it in, the way the menu entry does, on a display nobody uses
+        # (the abstract X sockets are shared with the machine).
+        n=170
+        while grep -q "X11-unix/X$n\$" /proc/net/unix || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        cat >"$DIR/install/tmp/start.sh" <<EOF
+set -e
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null
+cmd=\$(sed -n 's/^Exec=//p' /usr/share/applications/operazioni.desktop)
+Xvfb :$n -screen 0 1280x800x24 -nolisten tcp &
+x=\$!
+for i in \$(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+cd /tmp
+DISPLAY=:$n \$cmd &
+p=\$!
+found=\$(DISPLAY=:$n timeout 20 xdotool search --sync --onlyvisible --name '^OPERAZIONI\$' || true)
+kill \$p \$x
+echo "window: \${found:-none}"
+[ -n "\$found" ]
+EOF
+        run_in install "bash /tmp/start.sh" >>"$LOGS/deb.log" 2>&1 || ok=0
         if [ $ok = 1 ]; then result deb passed $((SECONDS - start)); else result deb FAILED $((SECONDS - start)); fi
         ;;
     *) echo "unknown check: $check" >&2; exit 2 ;;
