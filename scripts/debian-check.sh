@@ -41,14 +41,17 @@ fresh() {
     fi
     rm -rf "$sys"
     cp -a "$DIR/base" "$sys"
-    cp /etc/resolv.conf "$sys/etc/resolv.conf"
+    cp /etc/resolv.conf /etc/hosts "$sys/etc/"
+    # The system's root a mount of its own, as in a container: a private mount namespace inside
+    # (the printer harness makes one) can then change its propagation.
+    mount --bind "$sys" "$sys"
+    mount --make-private "$sys"
+    MOUNTED+=("$sys")
     mount -t proc proc "$sys/proc"
-    MOUNTED+=("$sys/proc")
     for m in sys dev; do
         mount --rbind "/$m" "$sys/$m"
         # Unmounting later must not reach back into the machine's own /dev and /sys.
         mount --make-rslave "$sys/$m"
-        MOUNTED+=("$sys/$m")
     done
 }
 

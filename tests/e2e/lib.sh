@@ -115,6 +115,7 @@ e2e_cleanup() {
         "${E2E_ROOT_CMD[@]}" rm -rf "$E2E_TMP/cups" "$E2E_TMP/pdf"
     fi
     rm -rf "$E2E_TMP"
+    [ -n "${E2E_HOME_PDF:-}" ] && rmdir "$E2E_HOME_PDF" 2>/dev/null
     if [ "$rc" -eq 0 ]; then
         e2e_log "PASS in $(($(e2e_now) - E2E_STARTED)) ms"
     elif [ "$rc" -eq 77 ]; then
@@ -436,6 +437,9 @@ EOF
         chmod 700 "$d/bin/backend/cups-pdf"
     else
         E2E_CUPS_PDF_PRIVATE=0
+        # ~/PDF is left as found: removed at the end if this run made it.
+        E2E_HOME_PDF=$(getent passwd "$(id -un)" | cut -d: -f6)/PDF
+        [ -d "$E2E_HOME_PDF" ] && E2E_HOME_PDF=
         ln -s /usr/lib/cups/backend/cups-pdf "$d/bin/backend/cups-pdf"
         e2e_log "no private mount namespace: cups-pdf writes into the job owner's ~/PDF"
     fi
@@ -455,10 +459,11 @@ EOF
         e2e_fail "cupsd did not start on port $port: $(cat "$E2E_TMP/logs/cupsd.log")"
     # pdftocairo keeps the fonts real, so pdftotext reads cups-pdf's output back; through the
     # default Ghostscript renderer the text comes out as unreadable Type 3 glyphs.
-    lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
+    # (lpadmin lives in /usr/sbin, which a normal user's PATH often lacks.)
+    /usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
         -o Resolution=1200dpi -o pdftops-renderer-default=pdftocairo 2>"$E2E_TMP/logs/lpadmin.log" ||
         e2e_fail "lpadmin: $(cat "$E2E_TMP/logs/lpadmin.log")"
-    lpadmin -d PDF
+    /usr/sbin/lpadmin -d PDF
     e2e_assert_eq "$(lpstat -d)" "system default destination: PDF" "default printer"
     e2e_log "cupsd on $CUPS_SERVER, queue PDF, PDFs into $E2E_PDF_DIR"
 }
