@@ -93,6 +93,7 @@ e2e_cleanup() {
     local rc=$? i pid
     set +e
     trap - EXIT INT TERM HUP
+    [ "$rc" -ne 0 ] && [ "$rc" -ne 77 ] && e2e_failure_evidence
     if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
         e2e_stop_pid "$E2E_PROGRAM_PID"
     fi
@@ -124,6 +125,34 @@ e2e_cleanup() {
         e2e_log "FAILED (exit $rc); logs and screenshots in $E2E_ART"
     fi
     exit "$rc"
+}
+
+# On a failure, before anything is stopped: the screen, the program's last geometry table (a
+# fresh one if it still answers), the windows the X server has and the program's process state,
+# as failure.png, failure-geometry.tsv and failure-state.txt among the artefacts.
+e2e_failure_evidence() {
+    local seq
+    [ -n "${DISPLAY:-}" ] && timeout 10 import -window root "$E2E_ART/failure.png" 2>/dev/null
+    if [ -n "${E2E_GEOMETRY:-}" ] && [ -f "$E2E_GEOMETRY" ]; then
+        if [ -n "$E2E_PROGRAM_PID" ] && kill -0 "$E2E_PROGRAM_PID" 2>/dev/null; then
+            seq=$(sed -n 's/^#seq\t//p' "$E2E_GEOMETRY")
+            kill -USR1 "$E2E_PROGRAM_PID" 2>/dev/null &&
+                e2e_poll 3 eval "[ \"\$(sed -n 's/^#seq\t//p' '$E2E_GEOMETRY')\" != '$seq' ]"
+        fi
+        cp "$E2E_GEOMETRY" "$E2E_ART/failure-geometry.tsv"
+    fi
+    {
+        if [ -n "$E2E_PROGRAM_PID" ]; then
+            echo "# the program"
+            ps -o pid,stat,wchan:24,etime,time,args -p "$E2E_PROGRAM_PID" 2>&1
+        fi
+        if [ -n "${DISPLAY:-}" ]; then
+            echo "# active window"
+            timeout 5 xprop -root _NET_ACTIVE_WINDOW 2>&1
+            echo "# windows"
+            timeout 5 xwininfo -root -tree 2>&1
+        fi
+    } >"$E2E_ART/failure-state.txt"
 }
 
 # e2e_stop_pid PID: TERM, then KILL after two seconds.
