@@ -2,6 +2,13 @@
 
 #include "core/drill_settings.h"
 
+const std::array<SheetOperationRow, 4> kSheetOperations = {{
+    {"Addizioni", "ADDIZIONI", 1},
+    {"Sottrazioni", "SOTTRAZIONI", 2},
+    {"Moltiplicazioni", "MOLTIPLICAZIONI", 4},
+    {"Divisioni", "DIVISIONI", 5},
+}};
+
 const std::array<SheetObjectiveRow, 6> kSheetObjectives = {{
     {"1. Calcolo del risultato", "DIVISIONI.1   -   CALCOLO DEL RISULTATO", 1, 1},
     {"2. Calcolo di un termine", "DIVISIONI.1   -   CALCOLO DI UN TERMINE", 2, 3},
@@ -20,12 +27,47 @@ const std::array<SheetLevelRow, 4> kSheetLevels = {{
     {"da 1 a 99", 1, 99, 4},
 }};
 
+namespace {
+// The objective texts are written for division: "DIVISIONI.1   -   ...".
+const QString kDivisionName = QStringLiteral("DIVISIONI");
+
+// The same objective named after another operation; a text that names no operation (the
+// drill's objective shown when the screen opens) stays as it is.
+QString renamedObjective(const QString &text, const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty() || !text.startsWith(from + QLatin1Char('.')))
+        return text;
+    return to + text.mid(from.size());
+}
+} // namespace
+
+QString sheetOperationName(Integer operation)
+{
+    for (const SheetOperationRow &row : kSheetOperations) {
+        if (row.operation == operation)
+            return QString::fromUtf8(row.name);
+    }
+    return {};
+}
+
+bool chooseSheetOperation(WorksheetState &ws, int k)
+{
+    if (k < 0 || k >= int(kSheetOperations.size()))
+        return false;
+    const QString before = sheetOperationName(ws.sheetOperation);
+    ws.sheetOperation = kSheetOperations[k].operation;
+    ws.objectiveText = renamedObjective(ws.objectiveText, before,
+                                        sheetOperationName(ws.sheetOperation));
+    return true;
+}
+
 bool chooseSheetObjective(WorksheetState &ws, int i)
 {
     if (i < 0 || i >= int(kSheetObjectives.size()))
         return false;
     const SheetObjectiveRow &row = kSheetObjectives[i];
-    ws.objectiveText = QString::fromUtf8(row.text);
+    ws.objectiveText = renamedObjective(QString::fromUtf8(row.text), kDivisionName,
+                                        sheetOperationName(ws.sheetOperation));
     ws.layoutCodeMin = row.layoutCodeMin;
     ws.layoutCodeMax = row.layoutCodeMax;
     return true;

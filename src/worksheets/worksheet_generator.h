@@ -2,6 +2,9 @@
 
 #include "worksheets/worksheet_state.h"
 
+#include <QList>
+#include <QStringList>
+
 class Random;
 
 // The worksheet generator: division exercises written in a row, one position at a time, each in
@@ -37,8 +40,41 @@ void computeSheetPads(WorksheetState &ws);
 // Returns false, writing nothing, for a code outside 1..12 or a position outside 0..90.
 bool composeSheetLine(WorksheetState &ws);
 
-// One line as the worksheet screen asks for it: the division mode, the line, and the answer
-// separator put back to seven blanks.
+// The other operations use the same twelve layouts, with T1 op T2 = R (op "+", "-" or "x",
+// A = numA the first term, B = numB the second, R = numResult):
+//    1  A op B = .   (R)       7  A op B . R   (=)
+//    2  . op B = R   (A)       8  A op B . E   (>)   E = R - C, 0 if negative
+//    3  A op . = R   (B)       9  A op B . E   (<)   E = R + C
+//    4  . = A op B   (R)      10  R . A op B   (=)
+//    5  R = . op B   (A)      11  E . A op B   (>)   E = R + C
+//    6  R = A op .   (B)      12  E . A op B   (<)   E = R - C, 0 if negative
+
+// The pair of an addition (1), subtraction (2) or multiplication (4) by worksheetLevel, drawn
+// by the drill's own generators for that operation and level, then the offset C from 1..3.
+// Division (5) draws with drawSheetProductPair. Any other level or operation draws nothing.
+void drawSheetOperationPair(WorksheetState &ws, Random &random);
+
+// composeSheetLine for ws.operationMode 1, 2 or 4 (5 goes to composeSheetLine itself).
+// Returns false, writing nothing, for a code outside 1..12, a position outside 0..90 or another
+// operation.
+bool composeOperationSheetLine(WorksheetState &ws);
+
+// One line as the worksheet screen asks for it: the chosen operation (division through
+// GeneraDivSchede, unchanged), the line, and the answer separator put back to seven blanks.
 void generateSheetLine(WorksheetState &ws, Random &random);
 // Positions 1..sheetLineCount (at most 90), one generateSheetLine each.
 void generateSheet(WorksheetState &ws, Random &random);
+
+// One sheet of a set: lines 1..60 at indexes 0..59, in the pupils' and the teachers' version.
+struct SheetCopy {
+    QStringList pupils;
+    QStringList teachers;
+};
+
+inline constexpr int kMaxSheetCopies = 40;
+
+// A set of `copies` sheets (clamped to 1..kMaxSheetCopies) of the kind chosen in `ws`: the first
+// is the sheet last generated in ws, the others are new, and no two sheets of the set have the
+// same pupils' lines. ws itself is left as it was, so the teachers' view still answers the
+// sheet on screen.
+QList<SheetCopy> generateSheetSet(const WorksheetState &ws, Random &random, int copies);

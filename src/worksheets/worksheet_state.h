@@ -13,8 +13,12 @@ struct WorksheetState {
     static constexpr int kSheetSize = 60;        // positions 1..60 make one sheet
     static constexpr int kLineSlots = 91;        // line arrays are indexed 0..90
 
-    // Worksheets are always divisions; kept here so the drill's operationMode stays untouched.
+    // The operation of the line being generated, set from sheetOperation before every line;
+    // kept here so the drill's operationMode stays untouched.
     Integer operationMode = 5;
+    // The operation the teacher chose, numbered as the drill's operation modes: 1 addition,
+    // 2 subtraction, 4 multiplication, 5 division (the screen opens on division).
+    Integer sheetOperation = 5;
 
     // The choices made on the worksheet screen.
     QString objectiveText;                       // title of the chosen objective
@@ -34,11 +38,11 @@ struct WorksheetState {
     QString dotLeader = QStringLiteral("       ");   // between a line and its answer group
 
     // Numbers of the line being generated and their alignment blanks.
-    Integer numA = 0;                            // quotient of P : B
-    Integer numB = 0;                            // divisor of P : B
+    Integer numA = 0;                            // quotient of P : B, or the first term
+    Integer numB = 0;                            // divisor of P : B, or the second term
     Integer numC = 0;                            // offset 1..3 drawn with every pair
     Integer numE = 0;                            // number compared in the sign layouts
-    Integer numResult = 0;                       // P = A x B, the dividend
+    Integer numResult = 0;                       // P = A x B, the dividend; or A + B, A - B, A x B
     QString padA, padB, padResult, padE;
 
     // Pupils' and teachers' lines by position (1..60 make the sheet).

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <QFile>
+
 #include <optional>
 #include <set>
 
@@ -43,23 +45,38 @@ std::optional<int> divide(int p, int d)
     return p / d;
 }
 
-// Value of the side "x : y" (items i, i+1, i+2) or of a single number item.
+bool isOperator(const QString &item)
+{
+    return item == QLatin1String(":") || item == QLatin1String("+") || item == QLatin1String("-")
+        || item == QLatin1String("x");
+}
+
+// Value of the side "x op y" (items i, i+1, i+2) or of a single number item. A subtraction
+// below zero has no value: no line may ask for one.
 std::optional<int> sideValue(const QStringList &items, int first, int last)
 {
     if (first == last)
         return items[first].toInt();
-    if (items[first + 1] != QLatin1String(":"))
-        return std::nullopt;
-    return divide(items[first].toInt(), items[last].toInt());
+    const int x = items[first].toInt(), y = items[last].toInt();
+    const QString &op = items[first + 1];
+    if (op == QLatin1String(":"))
+        return divide(x, y);
+    if (op == QLatin1String("+"))
+        return x + y;
+    if (op == QLatin1String("-"))
+        return x >= y ? std::optional<int>(x - y) : std::nullopt;
+    if (op == QLatin1String("x"))
+        return x * y;
+    return std::nullopt;
 }
 
-// Whether the sign holds between the two sides of "x : y . z" or "x . y : z" (the dot is the
-// place of the sign and is not read).
+// Whether the sign holds between the two sides of "x op y . z" or "x . y op z" (the dot is
+// the place of the sign and is not read).
 bool holds(const QStringList &items, const QString &sign)
 {
-    const bool divisionFirst = items[1] == QLatin1String(":");
-    const auto left = divisionFirst ? sideValue(items, 0, 2) : sideValue(items, 0, 0);
-    const auto right = divisionFirst ? sideValue(items, 4, 4) : sideValue(items, 2, 4);
+    const bool operationFirst = isOperator(items[1]);
+    const auto left = operationFirst ? sideValue(items, 0, 2) : sideValue(items, 0, 0);
+    const auto right = operationFirst ? sideValue(items, 4, 4) : sideValue(items, 2, 4);
     if (!left || !right)
         return false;
     if (sign == QLatin1String("="))
@@ -83,7 +100,7 @@ QStringList answersThatHold(const ReadLine &r)
         }
         return found;
     }
-    for (int x = 0; x <= 200; ++x) {
+    for (int x = 0; x <= 400; ++x) {
         QStringList items = r.items;
         items[dot] = QString::number(x);
         const int eq = int(items.indexOf(QStringLiteral("=")));
@@ -420,6 +437,262 @@ private slots:
         QVERIFY(!chooseSheetLevel(ws, 4));
         QCOMPARE(int(ws.layoutCodeMax), 6);
         QCOMPARE(int(ws.worksheetLevel), 3);
+    }
+
+    // Division sheets exactly as they were recorded before the other operations came: every
+    // objective at every level, one random generator through all of them.
+    void divisionAsRecorded()
+    {
+        QFile recorded(QFINDTESTDATA("division_sheets.txt"));
+        QVERIFY2(recorded.open(QIODevice::ReadOnly | QIODevice::Text), "division_sheets.txt");
+        const QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'),
+                                                                              Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6 * 4 * 60);
+        FixedClock clock;
+        Random random(clock, 20261213);
+        int i = 0;
+        for (int objective = 0; objective < 6; ++objective) {
+            for (int level = 0; level < 4; ++level) {
+                WorksheetState ws;
+                // Through another operation and back: nothing of it may stay behind.
+                QVERIFY(chooseSheetOperation(ws, 0));
+                QVERIFY(chooseSheetOperation(ws, 3));
+                chooseSheetObjective(ws, objective);
+                chooseSheetLevel(ws, level);
+                ws.sheetLineCount = WorksheetState::kSheetSize;
+                generateSheet(ws, random);
+                for (int n = 1; n <= 60; ++n, ++i) {
+                    const QStringList fields = lines[i].split(QLatin1Char('\t'));
+                    QCOMPARE(fields.size(), 3);
+                    QCOMPARE(fields[0], QStringLiteral("%1 %2 %3").arg(objective).arg(level).arg(n));
+                    QCOMPARE(ws.sheetLines[n], fields[1]);
+                    QCOMPARE(ws.sheetAnswerLines[n], fields[2]);
+                }
+            }
+        }
+    }
+
+    void operationLayouts_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("c");
+        QTest::addColumn<QString>("pupils");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("+ 1 result") << 1 << 1 << 3 << 4 << 1 << " 3 +  4 =  ." << sp(4) + "(7)";
+        QTest::newRow("+ 2 first term") << 1 << 2 << 13 << 4 << 1 << " . +  4 = 17" << sp(3) + "(13)";
+        QTest::newRow("+ 3 second term") << 1 << 3 << 13 << 4 << 1 << "13 +  . = 17" << sp(4) + "(4)";
+        QTest::newRow("+ 4 result left") << 1 << 4 << 5 << 5 << 1 << " . =  5 +  5" << sp(3) + "(10)";
+        QTest::newRow("+ 5 first term right") << 1 << 5 << 5 << 5 << 1 << "10 =  . +  5" << sp(4) + "(5)";
+        QTest::newRow("+ 6 second term right") << 1 << 6 << 20 << 31 << 1 << "51 = 20 +  ." << sp(3) + "(31)";
+        QTest::newRow("+ 7 =") << 1 << 7 << 3 << 4 << 2 << " 3 +  4 .  7" << sp(4) + "(=)";
+        QTest::newRow("+ 8 E=R-C") << 1 << 8 << 3 << 4 << 2 << " 3 +  4 .  5" << sp(4) + "(>)";
+        QTest::newRow("+ 9 E=R+C past 99") << 1 << 9 << 40 << 58 << 3 << "40 + 58 . 101" << sp(4) + "(<)";
+        QTest::newRow("+ 10 =") << 1 << 10 << 3 << 4 << 2 << " 7 .  3 +  4" << sp(4) + "(=)";
+        QTest::newRow("+ 11 E=R+C") << 1 << 11 << 3 << 4 << 3 << "10 .  3 +  4" << sp(4) + "(>)";
+        QTest::newRow("+ 12 E=R-C") << 1 << 12 << 3 << 4 << 1 << " 6 .  3 +  4" << sp(4) + "(<)";
+        QTest::newRow("- 1 result") << 2 << 1 << 12 << 9 << 1 << "12 -  9 =  ." << sp(4) + "(3)";
+        QTest::newRow("- 2 minuend") << 2 << 2 << 12 << 9 << 1 << " . -  9 =  3" << sp(3) + "(12)";
+        QTest::newRow("- 6 subtrahend") << 2 << 6 << 12 << 9 << 1 << " 3 = 12 -  ." << sp(4) + "(9)";
+        QTest::newRow("- 8 R<C gives 0") << 2 << 8 << 5 << 4 << 3 << " 5 -  4 .  0" << sp(4) + "(>)";
+        QTest::newRow("- 12 R=C gives 0") << 2 << 12 << 5 << 3 << 2 << " 0 .  5 -  3" << sp(4) + "(<)";
+        QTest::newRow("x 1 result") << 4 << 1 << 3 << 4 << 1 << " 3 x  4 =  ." << sp(3) + "(12)";
+        QTest::newRow("x 3 second factor") << 4 << 3 << 3 << 4 << 1 << " 3 x  . = 12" << sp(4) + "(4)";
+        QTest::newRow("x 5 first factor") << 4 << 5 << 2 << 3 << 1 << " 6 =  . x  3" << sp(4) + "(2)";
+        QTest::newRow("x 9 E=R+C") << 4 << 9 << 2 << 3 << 3 << " 2 x  3 .  9" << sp(4) + "(<)";
+    }
+    void operationLayouts()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, code);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, c);
+        QFETCH(QString, pupils);
+        QFETCH(QString, answer);
+        WorksheetState ws;
+        ws.operationMode = Integer(operation);
+        ws.sheetPos = 33;
+        ws.lineLayoutCode = Integer(code);
+        ws.numA = Integer(a);
+        ws.numB = Integer(b);
+        ws.numC = Integer(c);
+        ws.numE = 55;   // left over from an earlier line
+        QVERIFY(composeOperationSheetLine(ws));
+        QCOMPARE(ws.sheetLines[33], pupils);
+        QCOMPARE(ws.sheetAnswerLines[33], pupils + kSeven + answer);
+        QVERIFY(ws.sheetLines[32].isEmpty() && ws.sheetLines[34].isEmpty());
+    }
+
+    void operationLayoutsRefuse()
+    {
+        WorksheetState ws;
+        ws.sheetPos = 4;
+        ws.lineLayoutCode = 1;
+        ws.numA = 3;
+        ws.numB = 4;
+        ws.operationMode = 5;   // division has a composer of its own
+        QVERIFY(!composeOperationSheetLine(ws));
+        ws.operationMode = 3;
+        QVERIFY(!composeOperationSheetLine(ws));
+        ws.operationMode = 1;
+        ws.lineLayoutCode = 13;
+        QVERIFY(!composeOperationSheetLine(ws));
+        QVERIFY(ws.sheetLines[4].isEmpty());
+        QVERIFY(ws.sheetAnswerLines[4].isEmpty());
+    }
+
+    // Every operation, objective and level, over many lines: the line read back as text holds
+    // with its answer and with no other, the numbers belong to the level as the drill draws
+    // them, a sign problem's compared number differs by 1 to 3 from the result (or is 0), and
+    // each objective yields exactly the codes of its range.
+    void operationLinesHold_data()
+    {
+        QTest::addColumn<int>("operationButton");
+        QTest::addColumn<int>("levelButton");
+        const char *names[] = {"addizioni", "sottrazioni", "moltiplicazioni"};
+        for (int op = 0; op < 3; ++op) {
+            for (int level = 0; level < 4; ++level) {
+                QTest::addRow("%s livello %d", names[op], level + 1) << op << level;
+            }
+        }
+    }
+    void operationLinesHold()
+    {
+        QFETCH(int, operationButton);
+        QFETCH(int, levelButton);
+        FixedClock clock;
+        Random random(clock, 777 + operationButton * 10 + levelButton);
+        const std::pair<int, int> ranges[] = {{1, 1}, {2, 3}, {1, 3}, {1, 6}, {7, 12}, {1, 12}};
+        for (int objective = 0; objective < 6; ++objective) {
+            WorksheetState ws;
+            QVERIFY(chooseSheetOperation(ws, operationButton));
+            QVERIFY(chooseSheetObjective(ws, objective));
+            QVERIFY(chooseSheetLevel(ws, levelButton));
+            const int operation = ws.sheetOperation;
+            const QString name = sheetOperationName(ws.sheetOperation);
+            QVERIFY(ws.objectiveText.startsWith(name + (objective < 3 ? ".1   -   " : ".2   -   ")));
+            std::set<int> codes;
+            for (int i = 0; i < 600; ++i) {
+                clock.advance(0.05);
+                ws.sheetPos = Integer(1 + i % 60);
+                generateSheetLine(ws, random);
+                QCOMPARE(int(ws.operationMode), operation);
+                const int code = ws.lineLayoutCode;
+                codes.insert(code);
+                const int a = ws.numA, b = ws.numB, r = ws.numResult;
+                const QString pupils = ws.sheetLines[ws.sheetPos];
+                const QString teachers = ws.sheetAnswerLines[ws.sheetPos];
+                const QString what = QStringLiteral("%1 | %2 (A %3, B %4, C %5)")
+                                         .arg(teachers).arg(code).arg(a).arg(b).arg(ws.numC);
+                QVERIFY2(teachers.startsWith(pupils + kSeven), qPrintable(what));
+                const auto match = kAnswerGroup.match(teachers.mid(pupils.size() + 7));
+                QVERIFY2(match.hasMatch(), qPrintable(what));
+                const auto read = readPupilsLine(pupils);
+                QVERIFY2(read, qPrintable(what));
+                QCOMPARE(read->asksSign, code >= 7);
+                QCOMPARE(answersThatHold(*read), QStringList{match.captured(1)});
+
+                // The level's numbers, as the drill's generator of the operation draws them.
+                bool within = false;
+                switch (operation) {
+                case 1: {
+                    const int lo[] = {1, 20, 20, 20}, hi[] = {20, 49, 79, 109};
+                    const int sumLo[] = {2, 30, 60, 2}, sumHi[] = {30, 60, 98, 98};
+                    within = a >= lo[levelButton] && a <= hi[levelButton] && b >= lo[levelButton]
+                          && b <= hi[levelButton] && r == a + b && r >= sumLo[levelButton]
+                          && r <= sumHi[levelButton];
+                    break;
+                }
+                case 2:
+                    within = a >= ws.rangeMin && a <= ws.rangeMax && b >= ws.rangeMin
+                          && b <= ws.rangeMax && a > b && r == a - b;
+                    break;
+                case 4:
+                    within = a >= 2 && b >= 2 && r == a * b && r <= ws.rangeMax
+                          && (levelButton == 0 || levelButton == 3 || r >= ws.rangeMin);
+                    break;
+                }
+                QVERIFY2(within, qPrintable(what));
+                if (code == 8 || code == 9 || code == 11 || code == 12) {
+                    const int e = ws.numE;
+                    QVERIFY2(e != r && (std::abs(e - r) <= 3 || e == 0), qPrintable(what));
+                }
+            }
+            QCOMPARE(*codes.begin(), ranges[objective].first);
+            QCOMPARE(*codes.rbegin(), ranges[objective].second);
+            QCOMPARE(int(codes.size()), ranges[objective].second - ranges[objective].first + 1);
+        }
+    }
+
+    // The objective follows the operation; the drill's objective shown when the screen opens
+    // names no operation and stays as it is.
+    void operationRenamesTheObjective()
+    {
+        WorksheetState ws;
+        QCOMPARE(int(ws.sheetOperation), 5);
+        ws.objectiveText = QStringLiteral("CALCOLO DEL SEGNO");
+        QVERIFY(chooseSheetOperation(ws, 1));
+        QCOMPARE(ws.objectiveText, QStringLiteral("CALCOLO DEL SEGNO"));
+        QVERIFY(chooseSheetObjective(ws, 4));
+        QCOMPARE(ws.objectiveText, QStringLiteral("SOTTRAZIONI.2   -   CALCOLO DEL SEGNO"));
+        QVERIFY(chooseSheetOperation(ws, 2));
+        QCOMPARE(ws.objectiveText, QStringLiteral("MOLTIPLICAZIONI.2   -   CALCOLO DEL SEGNO"));
+        QVERIFY(chooseSheetOperation(ws, 3));
+        QCOMPARE(ws.objectiveText, QStringLiteral("DIVISIONI.2   -   CALCOLO DEL SEGNO"));
+        QVERIFY(!chooseSheetOperation(ws, 4));
+        QVERIFY(!chooseSheetOperation(ws, -1));
+        QCOMPARE(int(ws.sheetOperation), 5);
+    }
+
+    // A set: the sheet on screen first, then new sheets, no two alike, and the screen's own
+    // sheet left as it was.
+    void sheetSet_data()
+    {
+        QTest::addColumn<int>("operationButton");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("addizioni 3") << 0 << 3 << 3;
+        QTest::newRow("divisioni 40") << 3 << 40 << 40;
+        QTest::newRow("one") << 1 << 1 << 1;
+        QTest::newRow("none asked gives one") << 2 << 0 << 1;
+        QTest::newRow("past 40") << 0 << 41 << 40;
+    }
+    void sheetSet()
+    {
+        QFETCH(int, operationButton);
+        QFETCH(int, copies);
+        QFETCH(int, expected);
+        FixedClock clock;
+        Random random(clock, 31);
+        WorksheetState ws;
+        chooseSheetOperation(ws, operationButton);
+        chooseSheetObjective(ws, 0);   // the result only: the fewest different lines
+        chooseSheetLevel(ws, 0);
+        ws.sheetLineCount = WorksheetState::kSheetSize;
+        generateSheet(ws, random);
+        const auto lines = ws.sheetLines;
+        const auto answers = ws.sheetAnswerLines;
+
+        const QList<SheetCopy> set = generateSheetSet(ws, random, copies);
+        QCOMPARE(set.size(), expected);
+        for (int n = 1; n <= 60; ++n) {
+            QCOMPARE(set[0].pupils[n - 1], lines[n]);
+            QCOMPARE(set[0].teachers[n - 1], answers[n]);
+        }
+        QVERIFY(ws.sheetLines == lines);
+        QVERIFY(ws.sheetAnswerLines == answers);
+        std::set<QStringList> distinct;
+        for (const SheetCopy &sheet : set) {
+            QCOMPARE(sheet.pupils.size(), 60);
+            QCOMPARE(sheet.teachers.size(), 60);
+            for (int n = 0; n < 60; ++n)
+                QVERIFY(sheet.teachers[n].startsWith(sheet.pupils[n] + kSeven));
+            distinct.insert(sheet.pupils);
+        }
+        QCOMPARE(int(distinct.size()), expected);
     }
 
     // A whole sheet within one clock tick: sixty lines, all different enough to be a sheet,
