@@ -44,28 +44,32 @@ void renderPage(QPainter &painter, const Page &page)
 
 namespace {
 
-// Writes the page as a one-page PDF into an open device.
-bool writePdf(QIODevice *device, const Page &page, const QPageLayout &layout)
+// Writes the pages as a PDF into an open device, one PDF page each.
+bool writePdf(QIODevice *device, const QList<Page> &pages, const QPageLayout &layout)
 {
     QPdfWriter writer(device);
     writer.setResolution(1440);
     writer.setPageLayout(layout);
-    writer.setTitle(page.title);
+    writer.setTitle(pages.first().title);
     writer.setCreator(QCoreApplication::applicationName());
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    renderPage(painter, page);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !writer.newPage())
+            return false;
+        renderPage(painter, pages[i]);
+    }
     return painter.end();
 }
 
-PrintOutcome printToPdfFile(const Page &page, const QString &path)
+PrintOutcome printToPdfFile(const QList<Page> &pages, const QString &path)
 {
     // Written whole or not at all: an existing file survives a failed save.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return PrintOutcome::fileError(path, file.errorString());
-    if (!writePdf(&file, page, pdfPageLayout())) {
+    if (!writePdf(&file, pages, pdfPageLayout())) {
         file.cancelWriting();
         return PrintOutcome::fileError(path);
     }
@@ -86,7 +90,7 @@ QPageLayout printerPageLayout(const QString &printerName)
     return layout.isValid() ? layout : pdfPageLayout();
 }
 
-PrintOutcome printToDefaultPrinter(const Page &page)
+PrintOutcome printToDefaultPrinter(const QList<Page> &pages)
 {
     CupsClient &cups = CupsClient::instance();
     if (!cups.available())
@@ -103,10 +107,11 @@ PrintOutcome printToDefaultPrinter(const Page &page)
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/operazioni-XXXXXX.pdf"));
     if (!file.open())
         return PrintOutcome::printerError(file.errorString());
-    if (!writePdf(&file, page, layout) || !file.flush())
+    if (!writePdf(&file, pages, layout) || !file.flush())
         return PrintOutcome::printerError(file.errorString());
 
-    const QString title = page.title.isEmpty() ? QCoreApplication::applicationName() : page.title;
+    const QString title = pages.first().title.isEmpty() ? QCoreApplication::applicationName()
+                                                       : pages.first().title;
     QString error;
     const int job = cups.printFile(dest->name, file.fileName(), title,
                                    {{"media", layout.pageSize().key().toUtf8()}}, &error);
@@ -119,9 +124,16 @@ PrintOutcome printToDefaultPrinter(const Page &page)
 
 PrintOutcome printPage(const Page &page, const PrintTarget &target)
 {
+    return printPages({page}, target);
+}
+
+PrintOutcome printPages(const QList<Page> &pages, const PrintTarget &target)
+{
+    if (pages.isEmpty())
+        return PrintOutcome::printed();
     if (target.kind == PrintTarget::Kind::PdfFile)
-        return printToPdfFile(page, target.pdfPath);
-    return printToDefaultPrinter(page);
+        return printToPdfFile(pages, target.pdfPath);
+    return printToDefaultPrinter(pages);
 }
 
 bool resolvesToFixedPitch(const QString &family)

@@ -30,6 +30,9 @@ void renderPage(QPainter &painter, const Page &page);
 // as printed that was not handed over. On the default printer the page is prepared as PDF
 // with the printer's paper and margins and handed to the print service, which must take it.
 PrintOutcome printPage(const Page &page, const PrintTarget &target);
+// Several pages as one print job (or one PDF file), in their order, named after the first
+// page's title. One page prints exactly as printPage prints it; no pages print nothing.
+PrintOutcome printPages(const QList<Page> &pages, const PrintTarget &target);
 
 // The printer font check. Of "Courier" and "Courier New", those that the font configuration
 // resolves to an installed fixed-pitch font, in that order.
@@ -45,6 +48,8 @@ public:
     virtual ~PrinterPort() = default;
     virtual QStringList fontNames() const = 0;
     virtual PrintOutcome print(const Page &page) = 0;
+    // The pages as one job: one file, or one job in the printer's queue.
+    virtual PrintOutcome printAll(const QList<Page> &pages) = 0;
 };
 
 // The real one: the system's fonts and the default printer or a PDF file.
@@ -58,6 +63,7 @@ public:
 
     QStringList fontNames() const override { return installedCourierFamilies(); }
     PrintOutcome print(const Page &page) override { return printPage(page, target_); }
+    PrintOutcome printAll(const QList<Page> &pages) override { return printPages(pages, target_); }
 
 private:
     PrintTarget target_;

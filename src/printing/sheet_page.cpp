@@ -43,16 +43,61 @@ Page sheetPage(const QString &objectiveText, const QStringList &printBuffer, int
     return page;
 }
 
+namespace {
+// The family a sheet is printed in, or empty when the printer has neither Courier.
+QString sheetFamily(const QStringList &fonts)
+{
+    const QString found = chooseCourierFamily(fonts);
+    if (found.isEmpty())
+        return {};
+    // Prefer "Courier" as the header asks for it; a printer without it prints in the font
+    // that passed the check rather than in whatever would stand in for a missing name.
+    return fonts.contains(QStringLiteral("Courier")) ? QStringLiteral("Courier") : found;
+}
+} // namespace
+
 PrintOutcome printSheet(PrinterPort &printer, const QString &objectiveText,
                         const QStringList &printBuffer, int printTarget)
 {
-    const QStringList fonts = printer.fontNames();
-    const QString found = chooseCourierFamily(fonts);
-    if (found.isEmpty())
+    const QString family = sheetFamily(printer.fontNames());
+    if (family.isEmpty())
         return PrintOutcome::fontMissing();
-    // Prefer "Courier" as the header asks for it; a printer without it prints in the font
-    // that passed the check rather than in whatever would stand in for a missing name.
-    const QString family = fonts.contains(QStringLiteral("Courier")) ? QStringLiteral("Courier")
-                                                                     : found;
     return printer.print(sheetPage(objectiveText, printBuffer, printTarget, family));
+}
+
+QString sheetNumberText(int k, int count)
+{
+    return QStringLiteral("Scheda %1 di %2").arg(k).arg(count);
+}
+
+QList<Page> sheetSetPages(const QString &objectiveText, const QList<QStringList> &pupilsSheets,
+                          const QList<QStringList> &teachersSheets, const QString &family,
+                          const TextMetrics &metrics)
+{
+    QList<Page> pages;
+    const auto addVersion = [&](const QList<QStringList> &sheets, int printTarget) {
+        for (qsizetype k = 0; k < sheets.size(); ++k) {
+            Page page = sheetPage(objectiveText, sheets[k], printTarget, family, metrics);
+            if (sheets.size() > 1) {
+                PageCursor cursor(page, metrics);
+                cursor.setFont(PageFont{family, 12, false});
+                cursor.moveTo(8000, 1000);
+                cursor.print(sheetNumberText(int(k + 1), int(sheets.size())));
+            }
+            pages.append(page);
+        }
+    };
+    addVersion(pupilsSheets, kPupilsSheet);
+    addVersion(teachersSheets, kTeachersSheet);
+    return pages;
+}
+
+PrintOutcome printSheetSet(PrinterPort &printer, const QString &objectiveText,
+                           const QList<QStringList> &pupilsSheets,
+                           const QList<QStringList> &teachersSheets)
+{
+    const QString family = sheetFamily(printer.fontNames());
+    if (family.isEmpty())
+        return PrintOutcome::fontMissing();
+    return printer.printAll(sheetSetPages(objectiveText, pupilsSheets, teachersSheets, family));
 }

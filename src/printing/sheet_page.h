@@ -24,6 +24,24 @@ Page sheetPage(const QString &objectiveText, const QStringList &printBuffer, int
                const QString &family = QStringLiteral("Courier"),
                const TextMetrics &metrics = defaultTextMetrics());
 
+// "Scheda k di N" in 12 pt at (8000, 1000), on the line of the pupil's name: the number of a
+// sheet in a set of different sheets.
+QString sheetNumberText(int k, int count);
+
+// A set of sheets in one job: every pupils' sheet (body 12 pt), then every teachers' sheet
+// (body 10 pt) in the same order. Sheet k of a set of more than one carries "Scheda k di N"
+// in both versions; a set of one sheet is its two pages exactly as printed alone.
+// pupilsSheets[k] and teachersSheets[k] hold the lines of sheet k + 1 as printBuffer does.
+QList<Page> sheetSetPages(const QString &objectiveText, const QList<QStringList> &pupilsSheets,
+                          const QList<QStringList> &teachersSheets,
+                          const QString &family = QStringLiteral("Courier"),
+                          const TextMetrics &metrics = defaultTextMetrics());
+
+// Checks the font like printSheet and prints the set as one job.
+PrintOutcome printSheetSet(PrinterPort &printer, const QString &objectiveText,
+                           const QList<QStringList> &pupilsSheets,
+                           const QList<QStringList> &teachersSheets);
+
 // Checks the font, lays out the page and prints it. The sheet is printed in "Courier" when the
 // printer has it, otherwise in "Courier New".
 PrintOutcome printSheet(PrinterPort &printer, const QString &objectiveText,

@@ -57,12 +57,12 @@ bool pdftotextAvailable()
         && !QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty();
 }
 
-std::optional<QList<PdfWord>> readPdfWords(const QString &pdfPath, QString *error)
+std::optional<QList<PdfWord>> readPdfWords(const QString &pdfPath, QString *error, int page)
 {
+    const QString number = QString::number(page);
     const auto html = run(QStringLiteral("pdftotext"),
-                          {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                           QStringLiteral("-l"), QStringLiteral("1"), pdfPath,
-                           QStringLiteral("-")},
+                          {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                           QStringLiteral("-l"), number, pdfPath, QStringLiteral("-")},
                           error);
     if (!html)
         return std::nullopt;
@@ -77,6 +77,17 @@ std::optional<QList<PdfWord>> readPdfWords(const QString &pdfPath, QString *erro
                       m.captured(4).toDouble()});
     }
     return words;
+}
+
+int pdfPageCount(const QString &pdfPath)
+{
+    const auto out = run(QStringLiteral("pdfinfo"), {pdfPath}, nullptr);
+    if (!out)
+        return 0;
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    const auto m = pages.match(*out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QStringList pdfFontNames(const QString &pdfPath)

@@ -30,8 +30,12 @@ struct PdfWord {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
-// The words of the first page; no value when pdftotext cannot be run or fails.
-std::optional<QList<PdfWord>> readPdfWords(const QString &pdfPath, QString *error = nullptr);
+// The words of one page (the first unless told); no value when pdftotext cannot be run or
+// fails.
+std::optional<QList<PdfWord>> readPdfWords(const QString &pdfPath, QString *error = nullptr,
+                                           int page = 1);
+// The number of pages `pdfinfo` reports; 0 when it cannot tell.
+int pdfPageCount(const QString &pdfPath);
 // The font names `pdffonts` lists.
 QStringList pdfFontNames(const QString &pdfPath);
 

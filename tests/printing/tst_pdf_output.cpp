@@ -229,6 +229,55 @@ private slots:
         QCOMPARE(raster.pixelColor(112, 199), QColor(255, 255, 255));
     }
 
+    // Three sheets with their teachers' sheets in one file: six pages, each read back with its
+    // own number, lines and body size.
+    void sheetSetReadsBack()
+    {
+        QList<QStringList> pupils, teachers;
+        for (int k = 1; k <= 3; ++k) {
+            QStringList p, t;
+            for (int n = 1; n <= 60; ++n) {
+                p << QStringLiteral("%1 + %2 =  .").arg(k * 10 + n % 9, 2).arg(n, 2);
+                t << p.last() + QStringLiteral("          (%1)").arg(k * 10 + n % 9 + n);
+            }
+            pupils << p;
+            teachers << t;
+        }
+        const QString objective = QStringLiteral("ADDIZIONI.1   -   CALCOLO DEL RISULTATO");
+        const QList<Page> pages = sheetSetPages(objective, pupils, teachers);
+        const QString pdf = dir_.filePath(QStringLiteral("set.pdf"));
+        QVERIFY(printPages(pages, PrintTarget::pdfFile(pdf)).ok());
+        QCOMPARE(pdfPageCount(pdf), 6);
+        for (int i = 0; i < 6; ++i) {
+            const auto words = readPdfWords(pdf, nullptr, i + 1);
+            QVERIFY(words);
+            const int k = i % 3;
+            const QStringList &lines = i < 3 ? pupils[k] : teachers[k];
+            QCOMPARE(joined(wordsOnLine(*words, yPt(1000), 3.0)),
+                     QStringLiteral("Cognome e nome: Scheda %1 di 3").arg(k + 1));
+            // Line 1 and line 31 stand side by side on the first body line.
+            QCOMPARE(joined(wordsOnLine(*words, yPt(2000), 0.6)),
+                     singleBlanks(lines[0] + QLatin1Char(' ') + lines[30]));
+            QCOMPARE(joined(wordsOnLine(*words, yPt(14600), 0.6)),
+                     singleBlanks(lines[29] + QLatin1Char(' ') + lines[59]));
+            for (const PageText &item : pages[i].texts)
+                checkFixedPitchText(*words, item);
+        }
+    }
+
+    // No pages, no file; an unwritable folder leaves nothing behind for several pages too.
+    void emptyAndUnwritableSets()
+    {
+        const QString none = dir_.filePath(QStringLiteral("none.pdf"));
+        QVERIFY(printPages({}, PrintTarget::pdfFile(none)).ok());
+        QVERIFY(!QFile::exists(none));
+        const QString pdf = dir_.filePath(QStringLiteral("no-such-folder/set.pdf"));
+        const QList<Page> pages = sheetSetPages(QStringLiteral("x"), {QStringList{"1"}, QStringList{"2"}},
+                                                {QStringList{"1"}, QStringList{"2"}});
+        QCOMPARE(printPages(pages, PrintTarget::pdfFile(pdf)).status, PrintStatus::FileError);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void unwritableFileIsReported()
     {
         const QString pdf = dir_.filePath(QStringLiteral("no-such-folder/page.pdf"));

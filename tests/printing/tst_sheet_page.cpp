@@ -123,6 +123,58 @@ private slots:
             QCOMPARE(t.font.family, family);
     }
 
+    // A set of one sheet is the two pages each print button makes alone, nothing added; a
+    // larger set numbers every sheet in both versions, pupils' sheets first.
+    void setPages_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one sheet") << 1;
+        QTest::newRow("three sheets") << 3;
+    }
+    void setPages()
+    {
+        QFETCH(int, count);
+        QList<QStringList> pupils, teachers;
+        for (int k = 0; k < count; ++k) {
+            QStringList p, t;
+            for (int n = 1; n <= 60; ++n) {
+                p << QStringLiteral("%1 +  %2 =  .").arg(k + 1, 2).arg(n, 2);
+                t << p.last() + QStringLiteral("       ") + QStringLiteral("(%1)").arg(k + 1 + n);
+            }
+            pupils << p;
+            teachers << t;
+        }
+        const QList<Page> pages = sheetSetPages(kObjective, pupils, teachers,
+                                                QStringLiteral("Courier"), FixedMetrics());
+        QCOMPARE(pages.size(), 2 * count);
+        for (int k = 0; k < count; ++k) {
+            for (int version = 0; version < 2; ++version) {
+                const Page &page = pages[version * count + k];
+                const int target = version == 0 ? kPupilsSheet : kTeachersSheet;
+                QStringList expected = describe(sheetPage(
+                    kObjective, version == 0 ? pupils[k] : teachers[k], target,
+                    QStringLiteral("Courier"), FixedMetrics()));
+                if (count > 1)
+                    expected << QStringLiteral("8000,1000 Courier 12 | Scheda %1 di %2").arg(k + 1).arg(count);
+                QCOMPARE(describe(page), expected);
+            }
+        }
+    }
+
+    void setGoesOutAsOneJob()
+    {
+        RecordingPrinterPort printer;
+        const QList<QStringList> sheets(4, numberedLines());
+        QVERIFY(printSheetSet(printer, kObjective, sheets, sheets).ok());
+        QCOMPARE(printer.jobs, (QList<qsizetype>{8}));
+        QCOMPARE(printer.pages.size(), 8);
+
+        printer.fonts = {QStringLiteral("Arial")};
+        const PrintOutcome refused = printSheetSet(printer, kObjective, sheets, sheets);
+        QCOMPARE(refused.status, PrintStatus::FontMissing);
+        QCOMPARE(printer.jobs.size(), 1);
+    }
+
     void printerFailureIsPassedOn()
     {
         RecordingPrinterPort printer;
