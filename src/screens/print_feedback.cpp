@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -55,5 +56,59 @@ PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,
                              saved.ok() ? QStringLiteral("Pagina salvata nel file %1.")
                                               .arg(QDir::toNativeSeparators(path))
                                         : saved.message);
+    return saved;
+}
+
+PrintOutcome saveAsPdfWithFeedback(QWidget *parent, AppContext &context,
+                                   const std::function<PrintOutcome(PrinterPort &)> &job,
+                                   const QString &suggestedPdfName)
+{
+    // Nothing chosen, nothing written, nothing to say.
+    PrintOutcome gaveUp;
+    gaveUp.status = PrintStatus::FileError;
+    QString path;
+    if (context.choosePdfPath) {
+        path = context.choosePdfPath(parent, suggestedPdfName);
+    } else {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists())
+            folder = QDir::homePath();
+        // The question about an existing file is asked below, once ".pdf" is on the name.
+        path = QFileDialog::getSaveFileName(parent, QStringLiteral("Salva PDF"),
+                                            QDir(folder).filePath(suggestedPdfName),
+                                            QStringLiteral("PDF (*.pdf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
+    if (path.isEmpty())
+        return gaveUp;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QLatin1String(".pdf");
+    const QString title = context.state.exeBaseName;
+    const QString shown = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path)) {
+        QMessageBox replace(QMessageBox::Question, title,
+                            QString::fromUtf8(kReplaceFileQuestion).arg(shown),
+                            QMessageBox::NoButton, parent);
+        replace.setObjectName(QStringLiteral("replacePdf"));
+        QPushButton *yes = replace.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+        QPushButton *no = replace.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        replace.setDefaultButton(no);
+        replace.exec();
+        if (replace.clickedButton() != yes)
+            return gaveUp;
+    }
+    SystemPrinterPort pdf(PrintTarget::pdfFile(path));
+    const PrintOutcome saved = job(pdf);
+    QString message;
+    if (saved.ok()) {
+        message = QString::fromUtf8(kPdfSavedMessage).arg(shown);
+    } else if (saved.status == PrintStatus::FileError) {
+        message = saved.message + QStringLiteral("\n\n")
+            + QString::fromUtf8(kFolderNotWritableHint)
+                  .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    } else {
+        message = saved.message;
+    }
+    QMessageBox::information(parent, title, message);
     return saved;
 }

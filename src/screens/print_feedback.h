@@ -21,3 +21,17 @@ PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,
 
 // The question asked when the printer could not take the page.
 inline constexpr const char *kOfferPdfQuestion = "Vuoi salvare la pagina come file PDF?";
+
+// Runs a print routine into a PDF file the user names, for a page or pages to share: the save
+// dialog (or the context's choosePdfPath) with the suggested name, ".pdf" added when missing,
+// a question before an existing file is replaced, then the routine into the file, written whole
+// or not at all, and a message saying where it went or why it could not be written. Returns the
+// outcome; a dialog given up, or a file not to be replaced, leaves nothing written.
+PrintOutcome saveAsPdfWithFeedback(QWidget *parent, AppContext &context,
+                                   const std::function<PrintOutcome(PrinterPort &)> &job,
+                                   const QString &suggestedPdfName);
+
+inline constexpr const char *kReplaceFileQuestion = "Il file %1 esiste già. Vuoi sostituirlo?";
+inline constexpr const char *kPdfSavedMessage = "Schede salvate nel file %1.";
+inline constexpr const char *kFolderNotWritableHint =
+    "Controlla di poter scrivere nella cartella %1, oppure scegli un'altra cartella.";

@@ -13,9 +13,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +31,10 @@ const QColor darkRed(192, 0, 0);                       // frame captions
 const QColor orange = panelFocusColor();
 
 constexpr double designWidth = 11910;
-constexpr double designHeight = 8340;
+// The design's 8340 twips, and a band below them for the operation, the copies and the PDF.
+constexpr double designHeight = 8940;
+constexpr double bandTop = 8385;
+constexpr double bandHeight = 480;
 
 // The sheet: three columns of twenty rows, the upper ten rows holding lines 1-30 and the lower
 // ten lines 31-60, each block of ten lines down one column.
@@ -122,6 +128,9 @@ FrmStampaSchede::FrmStampaSchede(AppContext &context, QWidget *parent)
     frame2_->setEnabled(false);
     frame3_->setEnabled(false);
     frame4_->setEnabled(false);
+    markOperation();
+    showCopies();
+    command(CmdSalvaPdf)->setEnabled(false);
     option1_->focusButton(0);
 }
 
@@ -216,6 +225,7 @@ void FrmStampaSchede::buildControls()
         {"Command1", "ESCI", client_, {6060, 7695, 5640, 510}, 11},
         {"lblCambiaObSchede", "Clicca per cambiare gli obiettivi", frame1_,
          {90, 270, 3270, 345}, 9},
+        {"CmdSalvaPdf", "SALVA PDF", client_, {9630, bandTop, 2160, bandHeight}, 11},
     };
     for (const CommandDesign &d : designs) {
         PanelButton *b = commands_->addButton(QString::fromUtf8(d.caption), d.parent);
@@ -243,10 +253,46 @@ void FrmStampaSchede::buildControls()
         case CmdRicomincia: cancellaScheda(); break;
         case Command1: esci(); break;
         case LblCambiaObSchede: cambiaObiettivi(); break;
+        case CmdSalvaPdf: salvaPdf(); break;
         }
     });
 
-    ring_ = new ScanRing({option1_, option2_, commands_}, this);
+    // The band below the frames: the operation of the sheets, then how many different sheets.
+    operations_ = new ButtonPanel(QStringLiteral("OptionOperazione"), this);
+    operations_->setShowsFocus(true);
+    operations_->setFocusColors(orange, peach);
+    for (int k = 0; k < int(kSheetOperations.size()); ++k) {
+        PanelButton *b =
+            operations_->addButton(QString::fromUtf8(kSheetOperations[k].caption), client_);
+        b->setFont(designFont(arial, 10, true));
+        b->setCaptionColor(darkBlue);
+        layout_->addControl(b, QRectF(90 + k * 1500, bandTop, 1440, bandHeight));
+    }
+    connect(operations_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseOperationButton);
+
+    lblCopie_ = makeLabel(client_, QStringLiteral("LblCopie"), QString(),
+                          designFont(arial, 11, true), darkRed, QColor(),
+                          Qt::AlignRight | Qt::AlignVCenter);
+    layout_->addControl(lblCopie_, QRectF(6090, bandTop, 2250, bandHeight));
+    copiesPanel_ = new ButtonPanel(QStringLiteral("copie"), this);
+    copiesPanel_->setShowsFocus(true);
+    copiesPanel_->setFocusColors(orange, peach);
+    const struct {
+        const char *name;
+        const char *caption;
+        double left;
+    } steps[] = {{"CmdMenoCopie", "-", 8430}, {"CmdPiuCopie", "+", 9000}};
+    for (const auto &step : steps) {
+        PanelButton *b = copiesPanel_->addButton(QString::fromUtf8(step.caption), client_);
+        b->setObjectName(QString::fromUtf8(step.name));
+        b->setFont(designFont(arial, 14, true));
+        b->setCaptionColor(darkBlue);
+        layout_->addControl(b, QRectF(step.left, bandTop, 510, bandHeight));
+    }
+    connect(copiesPanel_, &ButtonPanel::pressed, this,
+            [this](int index) { changeCopies(index == 0 ? -1 : 1); });
+
+    ring_ = new ScanRing({option1_, option2_, commands_, operations_, copiesPanel_}, this);
 }
 
 PanelButton *FrmStampaSchede::command(Command which) const
@@ -313,6 +359,8 @@ void FrmStampaSchede::chooseObjectiveButton(int index)
     frame2_->setEnabled(true);
     frame3_->setEnabled(false);
     frame4_->setEnabled(false);
+    command(CmdSalvaPdf)->setEnabled(false);
+    set_.reset();
     // The levels come next; the focus must not stay behind on a frame just disabled.
     option2_->focusButton(0);
 }
@@ -327,6 +375,8 @@ void FrmStampaSchede::chooseLevelButton(int index)
     focusViewButton(CmdSchedaAlunni);
     label1_->setText(ws_.objectiveText + QStringLiteral("   -   ") + ws_.levelText);
     generateSheet(ws_, ctx_.random);
+    set_.reset();
+    command(CmdSalvaPdf)->setEnabled(true);
     setBackground(label10_[index], red);
     option2_->button(index)->setCaptionColor(red);
 }
@@ -337,6 +387,7 @@ void FrmStampaSchede::cambiaObiettivi()
     resetLevelMarks();
     frame2_->setEnabled(false);
     frame3_->setEnabled(false);
+    command(CmdSalvaPdf)->setEnabled(false);
     ws_.worksheetObjectivesSet = ws_.worksheetObjectivesSet == 1 ? 2 : 1;
     showObjectivesSet();
 }
@@ -352,6 +403,7 @@ void FrmStampaSchede::visualizzaSchedaAlunni()
         lblOp_[n]->setText(ws_.sheetLines[n]);
         ws_.printBuffer[n] = ws_.sheetLines[n];
     }
+    set_.reset();
 }
 
 void FrmStampaSchede::visualizzaSchedaDocenti()
@@ -376,6 +428,23 @@ void FrmStampaSchede::stampaSchedaDocenti()
 void FrmStampaSchede::printSheetFor(int printTarget)
 {
     ws_.printTarget = Integer(printTarget);
+    if (copies_ > 1) {
+        // The whole set in one job, whichever print button was pressed: each pupil's sheet
+        // and the teachers' sheet with the same number.
+        QList<QStringList> pupils, teachers;
+        for (const SheetCopy &sheet : currentSet()) {
+            pupils << sheet.pupils;
+            teachers << sheet.teachers;
+        }
+        const QString objective = ws_.objectiveText;
+        printWithFeedback(
+            this, ctx_,
+            [&](PrinterPort &printer) {
+                return printSheetSet(printer, objective, pupils, teachers);
+            },
+            worksheetPdfName(ws_, ctx_.clock.today()));
+        return;
+    }
     QStringList buffer;
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
         buffer << ws_.printBuffer[n];
@@ -385,6 +454,76 @@ void FrmStampaSchede::printSheetFor(int printTarget)
         [&](PrinterPort &printer) { return printSheet(printer, objective, buffer, printTarget); },
         printTarget == kPupilsSheet ? QStringLiteral("scheda-alunni.pdf")
                                     : QStringLiteral("scheda-docenti.pdf"));
+}
+
+void FrmStampaSchede::chooseOperationButton(int index)
+{
+    if (!chooseSheetOperation(ws_, index))
+        return;
+    markOperation();
+    setWindowTitle(worksheetWindowTitle(ws_.sheetOperation, ctx_.state.exeBaseName));
+    // The objective keeps its place and takes the operation's name; a level is chosen again,
+    // and nothing of the other operation's sheet stays on show or in the print buffer.
+    label1_->setText(ws_.objectiveText);
+    resetLevelMarks();
+    frame3_->setEnabled(false);
+    frame4_->setEnabled(false);
+    command(CmdStampaAlunni)->hide();
+    command(CmdStampaDocenti)->hide();
+    command(CmdSalvaPdf)->setEnabled(false);
+    clearSheetLabels();
+    ws_.printBuffer.fill(QString());
+    set_.reset();
+    if (frame2_->isEnabled())
+        option2_->focusButton(0);
+    else
+        option1_->focusButton(ws_.worksheetObjectivesSet == 2 ? 3 : 0);
+}
+
+void FrmStampaSchede::markOperation()
+{
+    for (int k = 0; k < operations_->count(); ++k) {
+        const bool chosen = kSheetOperations[k].operation == ws_.sheetOperation;
+        operations_->button(k)->setCaptionColor(chosen ? red : darkBlue);
+    }
+}
+
+void FrmStampaSchede::changeCopies(int step)
+{
+    const int next = std::clamp(copies_ + step, 1, kMaxSheetCopies);
+    if (next == copies_)
+        return;
+    copies_ = next;
+    set_.reset();
+    showCopies();
+}
+
+void FrmStampaSchede::showCopies()
+{
+    lblCopie_->setText(QStringLiteral("Copie diverse: %1").arg(copies_));
+}
+
+const QList<SheetCopy> &FrmStampaSchede::currentSet()
+{
+    if (!set_)
+        set_ = generateSheetSet(ws_, ctx_.random, copies_);
+    return *set_;
+}
+
+void FrmStampaSchede::salvaPdf()
+{
+    QList<QStringList> pupils, teachers;
+    for (const SheetCopy &sheet : currentSet()) {
+        pupils << sheet.pupils;
+        teachers << sheet.teachers;
+    }
+    const QString objective = ws_.objectiveText;
+    saveAsPdfWithFeedback(
+        this, ctx_,
+        [&](PrinterPort &printer) {
+            return printSheetSet(printer, objective, pupils, teachers);
+        },
+        worksheetPdfName(ws_, ctx_.clock.today()));
 }
 
 void FrmStampaSchede::cancellaScheda()
@@ -462,6 +601,29 @@ void FrmStampaSchede::closeEvent(QCloseEvent *event)
         main->raise();
         main->activateWindow();
     }
+}
+
+QString worksheetPdfName(const WorksheetState &ws, const QDate &date)
+{
+    // The objective's own words, without the operation's title before them.
+    QString objective = ws.objectiveText;
+    const qsizetype dash = objective.indexOf(QStringLiteral("   -   "));
+    if (dash >= 0)
+        objective = objective.mid(dash + 7);
+    QStringList words;
+    QString operation = sheetOperationName(ws.sheetOperation);
+    words << operation;
+    QString word;
+    for (const QChar c : objective.toLower() + QLatin1Char(' ')) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    words << date.toString(Qt::ISODate);
+    return words.join(QLatin1Char('-')).toLower() + QStringLiteral(".pdf");
 }
 
 QWidget *openWorksheetScreen(AppContext &context)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "screens/app_context.h"
+#include "worksheets/worksheet_generator.h"
 #include "worksheets/worksheet_state.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <optional>
 
 class ButtonPanel;
 class PanelButton;
@@ -13,9 +15,12 @@ class QGroupBox;
 class QLabel;
 class ScanRing;
 
-// FrmStampaSchede, the worksheet screen: the teacher picks an objective and a number level, looks
-// at a sheet of sixty divisions in the pupils' version and then in the teachers' version, and
-// prints either on one page.
+// FrmStampaSchede, the worksheet screen: the teacher picks an operation (division when the screen
+// opens), an objective and a number level, looks at a sheet of sixty exercises in the pupils'
+// version and then in the teachers' version, and prints either on one page. With "Copie
+// diverse" above 1 each print button prints a set of different sheets, numbered, pupils' sheets
+// and then their teachers' sheets; "SALVA PDF" writes the set (or the one sheet) in both
+// versions into a PDF file.
 //
 // The screen keeps everything it chooses and generates in its own WorksheetState. The pupil's
 // drill (ProgramState) is only read: the drill's operation mode for the window title and its
@@ -37,13 +42,21 @@ public:
     void stampaSchedaDocenti();              // CmdStampaDocenti
     void cancellaScheda();                   // CmdRicomincia
     void esci();                             // Command1
+    void chooseOperationButton(int index);   // OptionOperazione(index), 0..3
+    void changeCopies(int step);             // CmdMenoCopie (-1), CmdPiuCopie (+1)
+    void salvaPdf();                         // CmdSalvaPdf
+
+    int copies() const { return copies_; }
 
     const WorksheetState &worksheet() const { return ws_; }
     ButtonPanel *objectivesPanel() const { return option1_; }
     ButtonPanel *levelsPanel() const { return option2_; }
     // CmdSchedaAlunni, CmdStampaAlunni, CmdSchedaDocenti, CmdStampaDocenti, CmdRicomincia,
-    // Command1 and lblCambiaObSchede, in this order and in scanning order.
+    // Command1, lblCambiaObSchede and CmdSalvaPdf, in this order and in scanning order.
     ButtonPanel *commandsPanel() const { return commands_; }
+    ButtonPanel *operationsPanel() const { return operations_; }
+    // CmdMenoCopie "-" and CmdPiuCopie "+".
+    ButtonPanel *copiesPanel() const { return copiesPanel_; }
     ProportionalLayout *proportionalLayout() const { return layout_; }
 
 protected:
@@ -60,6 +73,7 @@ private:
         CmdRicomincia,
         Command1,
         LblCambiaObSchede,
+        CmdSalvaPdf,
     };
 
     void buildControls();
@@ -69,6 +83,9 @@ private:
     void clearSheetLabels();
     void focusViewButton(Command view);
     void printSheetFor(int printTarget);
+    void markOperation();
+    void showCopies();
+    const QList<SheetCopy> &currentSet();
     PanelButton *command(Command which) const;
 
     AppContext &ctx_;
@@ -87,7 +104,18 @@ private:
     ScanRing *ring_ = nullptr;
     QList<QLabel *> label9_;
     QList<QLabel *> label10_;
+    ButtonPanel *operations_ = nullptr;
+    ButtonPanel *copiesPanel_ = nullptr;
+    QLabel *lblCopie_ = nullptr;
+    int copies_ = 1;
+    // The set the print buttons and "SALVA PDF" put out, made once for the sheet in use, so
+    // that printing and saving give the same sheets.
+    std::optional<QList<SheetCopy>> set_;
 };
+
+// The PDF file name offered by "SALVA PDF": operation, objective and date, as in
+// "addizioni-calcolo-del-risultato-2026-05-04.pdf".
+QString worksheetPdfName(const WorksheetState &ws, const QDate &date);
 
 // The window title for the drill's operation mode (1..7); the program's name for any other.
 QString worksheetWindowTitle(Integer operationMode, const QString &programName);

@@ -140,10 +140,15 @@ struct PdfWord {
     double xMin, yMin, xMax, yMax;
 };
 
-QList<PdfWord> pdfWords(const QString &path)
+// The words of every page, or of page `page` only.
+QList<PdfWord> pdfWords(const QString &path, int page = 0)
 {
+    QStringList arguments{QStringLiteral("-bbox"), path, QStringLiteral("-")};
+    if (page > 0)
+        arguments = QStringList{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                QString::number(page)} + arguments;
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), arguments);
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(
@@ -266,6 +271,16 @@ private slots:
     void openingAgainBringsTheSameScreenForward();
     void keyboardReachesEveryButton();
     void switchReachesEveryButton();
+    void operationsMakeTheirSheets_data();
+    void operationsMakeTheirSheets();
+    void operationChangeStartsTheSheetAgain();
+    void operationsAndSaveByKeys();
+    void copiesMakeANumberedSet();
+    void copiesStayBetweenOneAndForty();
+    void salvaPdfWritesBothVersions();
+    void salvaPdfAsksBeforeReplacing_data();
+    void salvaPdfAsksBeforeReplacing();
+    void salvaPdfLeavesNothingHalfWritten();
 };
 
 void TestWorksheetScreen::opensWithTheTitleOfTheDrillsMode_data()
@@ -1028,12 +1043,15 @@ void TestWorksheetScreen::switchReachesEveryButton()
     Sheet s(app);
     QPointer<FrmStampaSchede> window = s.window;
     QStringList stops;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 12; ++i) {
         s.space();
         stops << s.focus();
     }
+    // "SALVA PDF" waits for a sheet.
     QCOMPARE(stops, (QStringList{"Option1(1)", "Option1(2)", "CmdRicomincia", "Command1",
-                                 "lblCambiaObSchede", "Option1(0)"}));
+                                 "lblCambiaObSchede", "OptionOperazione(0)", "OptionOperazione(1)",
+                                 "OptionOperazione(2)", "OptionOperazione(3)", "CmdMenoCopie",
+                                 "CmdPiuCopie", "Option1(0)"}));
     s.space();
     s.enter();   // objective 2
     QCOMPARE(s.label("Label1")->text(), QStringLiteral("DIVISIONI.1   -   CALCOLO DI UN TERMINE"));
@@ -1056,11 +1074,14 @@ void TestWorksheetScreen::switchReachesEveryButton()
     QVERIFY(!s.button("CmdStampaAlunni")->isVisible());
     QVERIFY(!s.button("CmdStampaDocenti")->isVisible());
     stops.clear();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 19; ++i) {
         s.space();
         stops << s.focus();
     }
-    QCOMPARE(stops, (QStringList{"Command1", "lblCambiaObSchede", "Option1(0)", "Option1(1)",
+    QCOMPARE(stops, (QStringList{"Command1", "lblCambiaObSchede", "CmdSalvaPdf",
+                                 "OptionOperazione(0)", "OptionOperazione(1)",
+                                 "OptionOperazione(2)", "OptionOperazione(3)", "CmdMenoCopie",
+                                 "CmdPiuCopie", "Option1(0)", "Option1(1)",
                                  "Option1(2)", "Option2(0)", "Option2(1)", "Option2(2)",
                                  "Option2(3)", "CmdSchedaAlunni", "CmdStampaAlunni",
                                  "CmdSchedaDocenti"}));
@@ -1075,6 +1096,349 @@ void TestWorksheetScreen::switchReachesEveryButton()
     QCOMPARE(s.focus(), QStringLiteral("Command1"));
     s.enter();
     QTRY_VERIFY(window.isNull());
+}
+
+namespace {
+const QColor kChosen(255, 0, 0);
+
+// The number a page of a set carries next to the pupil's name; empty on a sheet alone.
+QString sheetNumberOf(const Page &page)
+{
+    for (const PageText &t : page.texts) {
+        if (t.x == 8000 && t.y == 1000)
+            return t.text;
+    }
+    return {};
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    const auto m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The sixty lines of one page of a PDF, read back character by character at their places.
+QStringList pdfSheetLines(const QString &path, int page, double pointSize)
+{
+    const QList<PdfWord> words = pdfWords(path, page);
+    QStringList lines;
+    for (int n = 1; n <= 60; ++n) {
+        const QPoint at = sheetLinePosition(n);
+        lines << fixedPitchLine(words, 10 + at.x() / 20.0, 10 + at.y() / 20.0, 0.6 * pointSize, 240);
+    }
+    return lines;
+}
+} // namespace
+
+void TestWorksheetScreen::operationsMakeTheirSheets_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sign");
+    QTest::newRow("Addizioni") << 0 << "ADDIZIONI.1" << "ADDIZIONI" << "+";
+    QTest::newRow("Sottrazioni") << 1 << "SOTTRAZIONI" << "SOTTRAZIONI" << "-";
+    QTest::newRow("Moltiplicazioni") << 2 << "MOLTIPLICAZIONI" << "MOLTIPLICAZIONI" << "x";
+    QTest::newRow("Divisioni, after another") << 3 << "DIVISIONI" << "DIVISIONI" << ":";
+}
+
+// Each operation button: its mark, the window title, the objective's name on screen and on
+// paper, and sixty lines of that operation; the pupil's drill stays as it was.
+void TestWorksheetScreen::operationsMakeTheirSheets()
+{
+    QFETCH(int, button);
+    QFETCH(QString, title);
+    QFETCH(QString, name);
+    QFETCH(QString, sign);
+    TestApp app;
+    app.state.operationMode = 2;
+    Sheet s(app);
+    const QStringList drill = describeState(app.state);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("SOTTRAZIONI"));
+    // Division when the screen opens.
+    QCOMPARE(s.button("OptionOperazione(3)")->captionColor(), kChosen);
+    if (button == 3)
+        s.press("OptionOperazione(0)");
+    s.press(QStringLiteral("OptionOperazione(%1)").arg(button));
+    QCOMPARE(s.window->windowTitle(), title);
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(s.button(QStringLiteral("OptionOperazione(%1)").arg(k))->captionColor() == kChosen,
+                 k == button);
+
+    s.objective(2);
+    const QString objective = name + ".1   -   CALCOLO CASUALE DEL RISULTATO O DI UN TERMINE";
+    QCOMPARE(s.label("Label1")->text(), objective);
+    s.level(0);
+    s.press("CmdSchedaAlunni");
+    const QStringList lines = s.shownLines();
+    for (const QString &line : lines) {
+        const QStringList items = line.split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(items.size() == 5 && items.contains(sign) && items.contains("."), qPrintable(line));
+    }
+    click(s.button("CmdStampaAlunni"));
+    QCOMPARE(app.printer.pages.size(), 1);
+    const PrintedSheet printed = readSheet(app.printer.pages[0]);
+    QCOMPARE(printed.objective, objective);
+    QCOMPARE(printed.footer, objective);
+    QCOMPARE(printed.lines, lines);
+    QCOMPARE(sheetNumberOf(app.printer.pages[0]), QString());
+    QCOMPARE(describeState(app.state), drill);
+}
+
+// Another operation after a sheet: the objective is renamed, the level is chosen again, and
+// nothing of the old sheet can be printed or saved under the new name.
+void TestWorksheetScreen::operationChangeStartsTheSheetAgain()
+{
+    TestApp app;
+    Sheet s(app);
+    // Before any objective: only the mark and the title change.
+    s.press("OptionOperazione(2)");
+    QCOMPARE(s.label("Label1")->text(), QString());
+    QVERIFY(!s.frame("Frame2")->isEnabled());
+    QCOMPARE(s.focus(), QStringLiteral("Option1(0)"));
+    s.press("OptionOperazione(3)");
+
+    s.objective(0);
+    s.level(1);
+    QVERIFY(s.available("CmdSalvaPdf"));
+    s.press("CmdSchedaAlunni");
+    QVERIFY(s.line(1).contains(" : "));
+    s.press("OptionOperazione(0)");
+    QCOMPARE(s.label("Label1")->text(), QStringLiteral("ADDIZIONI.1   -   CALCOLO DEL RISULTATO"));
+    QCOMPARE(s.shownLines(), QStringList(60, QString()));
+    QVERIFY(s.frame("Frame2")->isEnabled());
+    QVERIFY(!s.frame("Frame3")->isEnabled());
+    QVERIFY(!s.frame("Frame4")->isEnabled());
+    QVERIFY(!s.button("CmdStampaAlunni")->isVisible());
+    QVERIFY(!s.button("CmdStampaDocenti")->isVisible());
+    QVERIFY(!s.available("CmdSalvaPdf"));
+    QVERIFY(s.label("Label10(1)")->palette().color(QPalette::Window) != kChosen);
+    QCOMPARE(s.focus(), QStringLiteral("Option2(0)"));
+    for (int n = 1; n <= 60; ++n)
+        QVERIFY(s.window->worksheet().printBuffer[n].isEmpty());
+
+    s.level(1);
+    click(s.button("CmdStampaAlunni"));   // right after the level: header, footer, no lines
+    QCOMPARE(readSheet(app.printer.pages.last()).lines, QStringList(60, QString()));
+    s.press("CmdSchedaAlunni");
+    for (const QString &line : s.shownLines())
+        QVERIFY2(line.contains(" + ") && !line.contains(" : "), qPrintable(line));
+}
+
+// The operations by their initials wherever the focus is, as long as no other button in use
+// shares it; "SALVA PDF" shares its "S" with the two print buttons.
+void TestWorksheetScreen::operationsAndSaveByKeys()
+{
+    TestApp app;
+    QString asked;
+    app.context.choosePdfPath = [&](QWidget *, const QString &name) {
+        asked = name;
+        return QString();
+    };
+    Sheet s(app);
+    const auto operation = [&] { return int(s.window->worksheet().sheetOperation); };
+    s.type('a');
+    QCOMPARE(operation(), 1);
+    s.type('m');
+    QCOMPARE(operation(), 4);
+    s.type('s');
+    QCOMPARE(operation(), 2);
+    s.type('d');   // the levels, which begin with "d" too, are not in use yet
+    QCOMPARE(operation(), 5);
+    s.type('a');
+    s.type('1');
+    s.type('4');
+    QCOMPARE(s.focus(), QStringLiteral("CmdSchedaAlunni"));
+    s.type('v');
+    s.type('s');
+    QCOMPARE(s.focus(), QStringLiteral("CmdStampaAlunni"));
+    s.type('s');
+    QCOMPARE(s.focus(), QStringLiteral("CmdStampaDocenti"));
+    s.type('s');
+    QCOMPARE(s.focus(), QStringLiteral("CmdSalvaPdf"));
+    s.enter();
+    QCOMPARE(asked, QStringLiteral("addizioni-calcolo-del-risultato-2026-05-04.pdf"));
+    QVERIFY(app.printer.pages.isEmpty());
+}
+
+// "Copie diverse" 3: one job of six pages, the pupils' sheets numbered 1 to 3 (the first the
+// one on screen), then their teachers' sheets with the same numbers and answers. Both print
+// buttons put out the same set; a new count makes a new set.
+void TestWorksheetScreen::copiesMakeANumberedSet()
+{
+    TestApp app;
+    Sheet s(app);
+    QCOMPARE(s.label("LblCopie")->text(), QStringLiteral("Copie diverse: 1"));
+    s.press("OptionOperazione(0)");
+    s.objective(0);
+    s.level(0);
+    s.press("CmdPiuCopie");
+    s.press("CmdPiuCopie");
+    QCOMPARE(s.label("LblCopie")->text(), QStringLiteral("Copie diverse: 3"));
+    QCOMPARE(s.window->copies(), 3);
+    s.press("CmdSchedaAlunni");
+    const QStringList shown = s.shownLines();
+    const QStringList answers = linesOf(s.window->worksheet().sheetAnswerLines);
+
+    click(s.button("CmdStampaAlunni"));
+    QCOMPARE(app.printer.jobs, (QList<qsizetype>{6}));
+    const QString objective = QStringLiteral("ADDIZIONI.1   -   CALCOLO DEL RISULTATO");
+    QList<PrintedSheet> sheets;
+    for (int i = 0; i < 6; ++i) {
+        const PrintedSheet sheet = readSheet(app.printer.pages[i]);
+        QCOMPARE(sheetNumberOf(app.printer.pages[i]), QStringLiteral("Scheda %1 di 3").arg(i % 3 + 1));
+        QCOMPARE(sheet.header, QStringLiteral("Cognome e nome: "));
+        QCOMPARE(sheet.objective, objective);
+        QCOMPARE(sheet.sizes.first(), i < 3 ? 12.0 : 10.0);
+        sheets << sheet;
+    }
+    QCOMPARE(sheets[0].lines, shown);
+    QCOMPARE(sheets[3].lines, answers);
+    for (int k = 0; k < 3; ++k) {
+        for (int n = 0; n < 60; ++n) {
+            QVERIFY(!sheets[k].lines[n].isEmpty());
+            const QString &teachers = sheets[k + 3].lines[n];
+            QVERIFY2(teachers.startsWith(sheets[k].lines[n] + "       ") && teachers.endsWith(')'),
+                     qPrintable(teachers));
+        }
+    }
+    QVERIFY(sheets[0].lines != sheets[1].lines);
+    QVERIFY(sheets[1].lines != sheets[2].lines);
+    QVERIFY(sheets[0].lines != sheets[2].lines);
+
+    // The screen's own sheet is untouched: its teachers' view still answers it.
+    s.press("CmdSchedaDocenti");
+    QCOMPARE(s.shownLines(), answers);
+    click(s.button("CmdStampaDocenti"));
+    QCOMPARE(app.printer.jobs, (QList<qsizetype>{6, 6}));
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(readSheet(app.printer.pages[6 + i]).lines, sheets[i].lines);
+
+    s.press("CmdMenoCopie");
+    click(s.button("CmdStampaDocenti"));
+    QCOMPARE(app.printer.jobs.last(), qsizetype(4));
+    QCOMPARE(sheetNumberOf(app.printer.pages[13]), QStringLiteral("Scheda 2 di 2"));
+    QCOMPARE(readSheet(app.printer.pages[12]).lines, shown);
+}
+
+// By keys: "-" at 1 and "+" at 40 change nothing.
+void TestWorksheetScreen::copiesStayBetweenOneAndForty()
+{
+    TestApp app;
+    Sheet s(app);
+    s.type('-');
+    QCOMPARE(s.window->copies(), 1);
+    for (int i = 0; i < 45; ++i)
+        s.type('+');
+    QCOMPARE(s.window->copies(), 40);
+    QCOMPARE(s.label("LblCopie")->text(), QStringLiteral("Copie diverse: 40"));
+    s.type('-');
+    QCOMPARE(s.window->copies(), 39);
+}
+
+// One sheet saved: the pupils' page and the teachers' page in one file, named by default
+// after the operation, the objective and the date; nothing goes to the printer.
+void TestWorksheetScreen::salvaPdfWritesBothVersions()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdftotext and pdfinfo are not installed");
+    TestApp app;
+    const QString chosen = app.folder.filePath(QStringLiteral("schede 3A"));
+    QString suggested;
+    app.context.choosePdfPath = [&](QWidget *, const QString &name) {
+        suggested = name;
+        return chosen;
+    };
+    Sheet s(app);
+    QVERIFY(!s.available("CmdSalvaPdf"));
+    s.press("lblCambiaObSchede");
+    s.objective(3);
+    s.level(2);
+    s.press("CmdSchedaAlunni");
+    const QStringList pupils = s.shownLines();
+    const QStringList answers = linesOf(s.window->worksheet().sheetAnswerLines);
+    const QStringList boxes =
+        answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, {pressBox(QStringLiteral("OK"))});
+    const QString path = chosen + ".pdf";
+    QCOMPARE(suggested, QStringLiteral("divisioni-calcolo-del-numero-2026-05-04.pdf"));
+    QCOMPARE(boxes, QStringList{"Schede salvate nel file " + QDir::toNativeSeparators(path) + "."});
+    QVERIFY(app.printer.pages.isEmpty());
+    QCOMPARE(pdfPages(path), 2);
+    QCOMPARE(pdfSheetLines(path, 1, 12), pupils);
+    QCOMPARE(pdfSheetLines(path, 2, 10), answers);
+    for (int page = 1; page <= 2; ++page) {
+        for (const PdfWord &w : pdfWords(path, page))
+            QVERIFY2(w.text != QLatin1String("Scheda"), "a sheet alone carries no number");
+    }
+}
+
+void TestWorksheetScreen::salvaPdfAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Sì") << "Sì" << true;
+    QTest::newRow("No") << "No" << false;
+}
+
+void TestWorksheetScreen::salvaPdfAsksBeforeReplacing()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    TestApp app;
+    const QString path = app.folder.filePath(QStringLiteral("schede.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old file");
+    }
+    app.context.choosePdfPath = [&](QWidget *, const QString &) { return path; };
+    Sheet s(app);
+    s.objective(0);
+    s.level(0);
+    QList<std::function<void(QMessageBox *)>> handlers{pressBox(answer)};
+    if (replaced)
+        handlers << pressBox(QStringLiteral("OK"));
+    const QStringList boxes = answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, handlers);
+    QCOMPARE(boxes.first(), "Il file " + QDir::toNativeSeparators(path) + " esiste già. Vuoi sostituirlo?");
+    QCOMPARE(boxes.size(), replaced ? 2 : 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.startsWith("%PDF"), replaced);
+    if (!replaced)
+        QCOMPARE(bytes, QByteArray("the old file"));
+}
+
+// A folder that cannot be written: a message that says so and where, and no file, whole or in
+// part, left anywhere; a dialog given up writes nothing and says nothing.
+void TestWorksheetScreen::salvaPdfLeavesNothingHalfWritten()
+{
+    TestApp app;
+    const QString folder = app.folder.filePath(QStringLiteral("non-esiste"));
+    QString path = folder + QStringLiteral("/schede.pdf");
+    app.context.choosePdfPath = [&](QWidget *, const QString &) { return path; };
+    Sheet s(app);
+    s.objective(0);
+    s.level(0);
+    const QStringList before = QDir(app.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList boxes =
+        answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, {pressBox(QStringLiteral("OK"))});
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains(QStringLiteral("Non è stato possibile salvare il file")), qPrintable(boxes[0]));
+    QVERIFY2(boxes[0].contains("Controlla di poter scrivere nella cartella " + QDir::toNativeSeparators(folder)),
+             qPrintable(boxes[0]));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(app.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    path.clear();
+    QCOMPARE(answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, {}), QStringList());
+    QCOMPARE(QDir(app.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 QTEST_MAIN(TestWorksheetScreen)
