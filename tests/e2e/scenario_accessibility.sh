@@ -43,7 +43,8 @@ e2e_screenshot main
 # The worksheets screen, opened from its menu, and left through its "ESCI" pressed in the tree.
 e2e_click mnuSchede
 e2e_wait_active /FrmStampaSchede
-expect_buttons worksheets "VISUALIZZA SCHEDA ALUNNI" "VISUALIZZA SCHEDA DOCENTI" "CANCELLA SCHEDA" ESCI
+expect_buttons worksheets "VISUALIZZA SCHEDA ALUNNI" "VISUALIZZA SCHEDA DOCENTI" "CANCELLA SCHEDA" ESCI \
+    Addizioni Sottrazioni Moltiplicazioni Divisioni + - "SALVA PDF"
 e2e_screenshot worksheets
 e2e_atspi press ESCI || e2e_fail "ESCI through AT-SPI"
 e2e_wait_active /frmInizio

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A teacher with the mouse: "Stampa schede" in the main screen's menu, an objective ("1. Calcolo
 # del risultato"), a level ("da 30  a  60"), the pupils' sheet on screen and on paper, then the
-# teachers' sheet on screen and on paper, back to the main screen and out. The printed sheets hold
-# the objective in the header and the footer and the sixty lines the screen showed; every
-# teachers' line is its pupils' line with the right answer.
+# teachers' sheet on screen and on paper. Then additions: a set of three different sheets printed
+# in one job with their teachers' sheets, every line read back, and the same set saved through
+# "SALVA PDF" and its save dialog and read back; back to the main screen and out. The printed
+# sheets hold the objective in the header and the footer and the sixty lines the screen showed;
+# every teachers' line is its pupils' line with the right answer.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_display
@@ -81,6 +83,91 @@ e2e_screenshot teachers_sheet
 e2e_click CmdStampaDocenti
 e2e_wait_pdf
 check_sheet "printed teachers' sheet" "${teachers[@]:1}"
+
+# Additions: the objective keeps its place under the new name, the level is chosen again.
+add_objective="ADDIZIONI.1   -   CALCOLO DEL RISULTATO"
+e2e_click 'OptionOperazione(0)'
+e2e_wait_field FrmStampaSchede text ADDIZIONI.1
+e2e_wait_field Label1 text "$add_objective"
+e2e_click 'Option2(0)'
+e2e_wait_widget CmdStampaAlunni
+e2e_click CmdPiuCopie
+e2e_click CmdPiuCopie
+e2e_wait_field LblCopie text "Copie diverse: 3"
+e2e_click CmdSchedaAlunni
+e2e_poll 10 eval '[[ "$(e2e_field "LblOp(1)" text)" == *+* ]]' || e2e_fail "no addition sheet came"
+mapfile -t -O 1 add_pupils < <(e2e_texts "${sheet[@]}")
+e2e_screenshot addition_sheet
+
+# sheet_lines FILE PAGE: the exercises of one page in reading order, answers included, one a
+# line with single blanks.
+sheet_lines() {
+    pdftotext -f "$2" -l "$2" -layout "$1" - |
+        grep -Eo '[0-9]+ \+ +[0-9]+ = +\.( +\([0-9]+\))?' | tr -s ' '
+}
+# check_addition_set FILE WHAT: six pages, three pupils' sheets "Scheda k di 3" and then their
+# teachers' sheets; every line an addition up to 30 to complete, every teachers' line the same
+# exercise as on the pupil's sheet with the right sum; the three sheets all different, the first
+# the one on screen.
+check_addition_set() {
+    local file=$1 what=$2 k text pupils teachers line a b s
+    [ "$(pdfinfo "$file" | sed -n 's/^Pages: *//p')" = 6 ] || e2e_fail "$what is not six pages"
+    for k in 1 2 3; do
+        for page in $k $((k + 3)); do
+            text=$(pdftotext -f "$page" -l "$page" -layout "$file" - | tr -s ' ')
+            e2e_assert_contains "$text" "Scheda $k di 3" "$what, page $page"
+            e2e_assert_contains "$text" "Cognome e nome:" "$what, page $page"
+            [ "$(grep -o "$(squeeze "$add_objective")" <<<"$text" | wc -l)" = 2 ] ||
+                e2e_fail "$what, page $page: the objective is not in the header and the footer"
+        done
+        pupils=$(sheet_lines "$file" "$k")
+        teachers=$(sheet_lines "$file" $((k + 3)))
+        [ "$(wc -l <<<"$pupils")" = 60 ] || e2e_fail "$what: pupils' sheet $k has not sixty lines:"$'\n'"$pupils"
+        [ "$(wc -l <<<"$teachers")" = 60 ] || e2e_fail "$what: teachers' sheet $k has not sixty lines"
+        [ "$(sed 's/ (.*//' <<<"$teachers")" = "$pupils" ] ||
+            e2e_fail "$what: teachers' sheet $k is not pupils' sheet $k with answers"
+        while read -r line; do
+            [[ $line =~ ^([0-9]+)\ \+\ ([0-9]+)\ =\ \.\ \(([0-9]+)\)$ ]] ||
+                e2e_fail "$what: teachers' sheet $k, line '$line'"
+            a=${BASH_REMATCH[1]} b=${BASH_REMATCH[2]} s=${BASH_REMATCH[3]}
+            ((a + b == s && s <= 30 && a >= 1 && b >= 1)) || e2e_fail "$what: wrong line '$line'"
+        done <<<"$teachers"
+        eval "set_pupils_$k=\$pupils"
+    done
+    [ "$set_pupils_1" != "$set_pupils_2" ] && [ "$set_pupils_2" != "$set_pupils_3" ] &&
+        [ "$set_pupils_1" != "$set_pupils_3" ] || e2e_fail "$what: two sheets of the set are alike"
+    for line in "${add_pupils[@]:1}"; do
+        grep -qxF "$(squeeze "$line" | sed 's/^ //')" <<<"$set_pupils_1" ||
+            e2e_fail "$what: sheet 1 does not hold the line on screen '$line'"
+    done
+}
+
+e2e_click CmdStampaAlunni
+e2e_wait_pdf
+check_addition_set "$E2E_PDF" "printed addition set"
+printed_set=$E2E_PDF
+
+# The same set into a file: the save dialog offers operation, objective and date.
+e2e_click CmdSalvaPdf
+e2e_wait_widget fileNameEdit 20
+e2e_assert_eq "$(e2e_field fileNameEdit text)" "addizioni-calcolo-del-risultato-$(date +%F).pdf" \
+    "the name the save dialog offers"
+e2e_screenshot save_dialog
+saved=$E2E_TMP/schede-terza.pdf
+e2e_key ctrl+a
+e2e_type "$saved"
+e2e_key Return
+e2e_poll 20 test -s "$saved" || e2e_fail "SALVA PDF wrote no file"
+# The message that says where the file went, closed with its OK.
+e2e_poll 10 eval '[ "$(e2e_active_window)" != /FrmStampaSchede ]' || e2e_fail "no message after saving"
+e2e_key Return
+e2e_wait_active /FrmStampaSchede
+cp "$saved" "$E2E_ART/saved_set.pdf"
+check_addition_set "$saved" "saved addition set"
+for page in 1 2 3 4 5 6; do
+    [ "$(sheet_lines "$saved" "$page")" = "$(sheet_lines "$printed_set" "$page")" ] ||
+        e2e_fail "page $page of the saved file is not page $page of the printed set"
+done
 
 e2e_click Command1
 e2e_wait_active /frmInizio
