@@ -1,5 +1,7 @@
 // A worksheet of sixty divisions: generating it, and rendering it to a PDF file through the
-// same printSheet the worksheet screen's print buttons use, timed with QBENCHMARK.
+// same printSheet the worksheet screen's print buttons use, timed with QBENCHMARK. And a set of
+// forty different sheets with their teachers' sheets (eighty pages) into one PDF file, as
+// "SALVA PDF" writes it.
 // A benchmark, not a test: it fails only when the sheet is not made or not written.
 
 #include "core/clock.h"
@@ -47,6 +49,8 @@ private slots:
     void renderPdf_data();
     void renderPdf();
     void generateAndRenderPdf();
+    void setOfFortyToPdf_data();
+    void setOfFortyToPdf();
 
 private:
     QTemporaryDir folder_;
@@ -118,6 +122,49 @@ void BenchWorksheetPdf::generateAndRenderPdf()
         outcome = printSheet(printer, ws.objectiveText, printBufferOf(ws, kPupilsSheet),
                              kPupilsSheet);
     }
+    QVERIFY2(outcome.ok(), qPrintable(outcome.message + QLatin1Char(' ') + outcome.detail));
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
+void BenchWorksheetPdf::setOfFortyToPdf_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("objective");
+    QTest::addColumn<int>("level");
+    QTest::newRow("addizioni, termine o segno, da 1 a 99") << 0 << 5 << 3;
+    QTest::newRow("divisioni, segno, da 60 a 99") << 3 << 4 << 2;
+}
+
+void BenchWorksheetPdf::setOfFortyToPdf()
+{
+    QFETCH(int, operation);
+    QFETCH(int, objective);
+    QFETCH(int, level);
+    QVERIFY(folder_.isValid());
+    WorksheetState ws;
+    chooseSheetOperation(ws, operation);
+    chooseSheetObjective(ws, objective);
+    chooseSheetLevel(ws, level);
+    ws.sheetLineCount = WorksheetState::kSheetSize;
+    FixedClock clock;
+    Random random(clock, 12345);
+    generateSheet(ws, random);
+    const QString path = folder_.filePath(QStringLiteral("quaranta-schede.pdf"));
+    QFile::remove(path);
+    SystemPrinterPort printer(PrintTarget::pdfFile(path));
+    PrintOutcome outcome;
+    qsizetype sheets = 0;
+    QBENCHMARK {
+        const QList<SheetCopy> set = generateSheetSet(ws, random, kMaxSheetCopies);
+        QList<QStringList> pupils, teachers;
+        for (const SheetCopy &sheet : set) {
+            pupils << sheet.pupils;
+            teachers << sheet.teachers;
+        }
+        sheets = set.size();
+        outcome = printSheetSet(printer, ws.objectiveText, pupils, teachers);
+    }
+    QCOMPARE(sheets, qsizetype(40));
     QVERIFY2(outcome.ok(), qPrintable(outcome.message + QLatin1Char(' ') + outcome.detail));
     QVERIFY(QFileInfo(path).size() > 0);
 }
