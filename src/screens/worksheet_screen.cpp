@@ -431,17 +431,8 @@ void FrmStampaSchede::printSheetFor(int printTarget)
     if (copies_ > 1) {
         // The whole set in one job, whichever print button was pressed: each pupil's sheet
         // and the teachers' sheet with the same number.
-        QList<QStringList> pupils, teachers;
-        for (const SheetCopy &sheet : currentSet()) {
-            pupils << sheet.pupils;
-            teachers << sheet.teachers;
-        }
-        const QString objective = ws_.objectiveText;
         printWithFeedback(
-            this, ctx_,
-            [&](PrinterPort &printer) {
-                return printSheetSet(printer, objective, pupils, teachers);
-            },
+            this, ctx_, [this](PrinterPort &printer) { return printSet(printer); },
             worksheetPdfName(ws_, ctx_.clock.today()));
         return;
     }
@@ -510,19 +501,20 @@ const QList<SheetCopy> &FrmStampaSchede::currentSet()
     return *set_;
 }
 
-void FrmStampaSchede::salvaPdf()
+PrintOutcome FrmStampaSchede::printSet(PrinterPort &printer)
 {
     QList<QStringList> pupils, teachers;
     for (const SheetCopy &sheet : currentSet()) {
         pupils << sheet.pupils;
         teachers << sheet.teachers;
     }
-    const QString objective = ws_.objectiveText;
+    return printSheetSet(printer, ws_.objectiveText, pupils, teachers);
+}
+
+void FrmStampaSchede::salvaPdf()
+{
     saveAsPdfWithFeedback(
-        this, ctx_,
-        [&](PrinterPort &printer) {
-            return printSheetSet(printer, objective, pupils, teachers);
-        },
+        this, ctx_, [this](PrinterPort &printer) { return printSet(printer); },
         worksheetPdfName(ws_, ctx_.clock.today()));
 }
 
@@ -610,9 +602,7 @@ QString worksheetPdfName(const WorksheetState &ws, const QDate &date)
     const qsizetype dash = objective.indexOf(QStringLiteral("   -   "));
     if (dash >= 0)
         objective = objective.mid(dash + 7);
-    QStringList words;
-    QString operation = sheetOperationName(ws.sheetOperation);
-    words << operation;
+    QStringList words{sheetOperationName(ws.sheetOperation)};
     QString word;
     for (const QChar c : objective.toLower() + QLatin1Char(' ')) {
         if (c.isLetterOrNumber()) {

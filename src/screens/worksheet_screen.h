@@ -86,6 +86,8 @@ private:
     void markOperation();
     void showCopies();
     const QList<SheetCopy> &currentSet();
+    // The set, both versions, in one job on `printer`.
+    PrintOutcome printSet(PrinterPort &printer);
     PanelButton *command(Command which) const;
 
     AppContext &ctx_;
