@@ -26,7 +26,8 @@ inline constexpr const char *kOfferPdfQuestion = "Vuoi salvare la pagina come fi
 // dialog (or the context's choosePdfPath) with the suggested name, ".pdf" added when missing,
 // a question before an existing file is replaced, then the routine into the file, written whole
 // or not at all, and a message saying where it went or why it could not be written. Returns the
-// outcome; a dialog given up, or a file not to be replaced, leaves nothing written.
+// outcome of the file; a dialog given up, or a file not to be replaced, writes nothing, says
+// nothing more and returns FileError with no message.
 PrintOutcome saveAsPdfWithFeedback(QWidget *parent, AppContext &context,
                                    const std::function<PrintOutcome(PrinterPort &)> &job,
                                    const QString &suggestedPdfName);
