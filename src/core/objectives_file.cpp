@@ -1,9 +1,10 @@
 #include "core/objectives_file.h"
 
+#include "core/whole_file_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -90,9 +91,9 @@ void leggiLivelli(ProgramState &state)
 
 bool saveObjectivesFile(const ProgramState &state)
 {
-    QSaveFile file(QDir::current().filePath(objectivesFileName(state)));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(formatObjectivesFile(state.operationMode, state.objectivesSet));
-    return file.commit();
+    // A locked folder holding a file the user may write is a teacher's way of keeping the
+    // folder tidy, not of keeping the settings: the file is written where it stands.
+    return writeWholeFile(QDir::current().filePath(objectivesFileName(state)),
+                          formatObjectivesFile(state.operationMode, state.objectivesSet),
+                          WhenFolderLocked::WriteInPlace);
 }

@@ -1,8 +1,10 @@
 #include "printing/printer_port.h"
 
+#include "core/whole_file_write.h"
 #include "printing/cups_client.h"
 #include "printing/page_cursor.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -11,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 QPageLayout pdfPageLayout()
@@ -65,16 +66,14 @@ bool writePdf(QIODevice *device, const QList<Page> &pages, const QPageLayout &la
 
 PrintOutcome printToPdfFile(const QList<Page> &pages, const QString &path)
 {
-    // Written whole or not at all: an existing file survives a failed save.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return PrintOutcome::fileError(path, file.errorString());
-    if (!writePdf(&file, pages, pdfPageLayout())) {
-        file.cancelWriting();
+    // Made in memory (a few pages of text), then written whole or not at all: an existing file
+    // survives a failed save, a full disk included.
+    QBuffer pdf;
+    if (!pdf.open(QIODevice::WriteOnly) || !writePdf(&pdf, pages, pdfPageLayout()))
         return PrintOutcome::fileError(path);
-    }
-    if (!file.commit())
-        return PrintOutcome::fileError(path, file.errorString());
+    QString error;
+    if (!writeWholeFile(path, pdf.data(), WhenFolderLocked::Fail, &error))
+        return PrintOutcome::fileError(path, error);
     return PrintOutcome::printed();
 }
 

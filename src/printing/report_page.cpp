@@ -7,9 +7,13 @@ namespace {
 constexpr int kLastHistoryLine = 90;
 } // namespace
 
-QString shortDateText(QDate date)
+QString shortDateText(QDate date, const QLocale &locale)
 {
-    return QLocale().toString(date, QLocale::ShortFormat);
+    // The program speaks only Italian: another language's date ("Dec 13, 2026") would be the
+    // one English word on the page.
+    if (locale.language() == QLocale::Italian)
+        return locale.toString(date, QLocale::ShortFormat);
+    return QLocale::c().toString(date, QStringLiteral("dd/MM/yyyy"));
 }
 
 bool enoughOperationsToPrint(const ProgramState &state)

@@ -5,12 +5,14 @@
 #include "printing/printer_port.h"
 
 #include <QDate>
+#include <QLocale>
 
 // The printed list of the exercises performed: the name and date header, the history lines
 // in groups of ten under "Esercizio n.1", "n.2", "n.3", and the three total-time lines.
 
-// Today's date in the system's short date format (QLocale()).
-QString shortDateText(QDate date);
+// A date as the report and the certificate print it: the short format of an Italian locale,
+// and the Italian day/month/year (13/12/2026) on a system in any other language.
+QString shortDateText(QDate date, const QLocale &locale = QLocale());
 
 // The report and the certificate print only after ten operations.
 bool enoughOperationsToPrint(const ProgramState &state);

@@ -1,5 +1,6 @@
 #include "screens/report_screen.h"
 
+#include "core/pupil_name.h"
 #include "input/button_panel.h"
 #include "input/scan_ring.h"
 #include "printing/report_page.h"
@@ -14,8 +15,22 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QValidator>
 
 namespace {
+
+// Keeps the name box's text to the name's rule whatever way it changes (keys, paste, setText).
+class PupilNameValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const EditedName fitted = fitPupilName(input, pos);
+        input = fitted.text;
+        pos = fitted.cursor;
+        return Acceptable;
+    }
+};
 
 const QColor paleYellow(255, 255, 128);
 const QColor lightCyan(192, 255, 255);
@@ -191,8 +206,9 @@ void FrmStampaEsercizio::buildNamePanel()
     txtNome_->setObjectName(QStringLiteral("txtNome"));
     txtNome_->setFont(designFont(arial, 21.75, true));
     txtNome_->setAlignment(Qt::AlignCenter);
-    // Further typing is refused; a longer pasted text is cut at the fifteenth character.
-    txtNome_->setMaxLength(kNameLength);
+    // Further typing is refused; a longer pasted text is cut at the fifteenth character;
+    // controls and direction marks never get in, typed or pasted.
+    txtNome_->setValidator(new PupilNameValidator(txtNome_));
     txtNome_->setAccessibleName(QStringLiteral("Nome"));
     QPalette palette = txtNome_->palette();
     palette.setColor(QPalette::Text, darkRed);

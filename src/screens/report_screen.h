@@ -37,7 +37,6 @@ public:
     ProportionalLayout *proportionalLayout() const { return layout_; }
 
     static constexpr int kListLabels = 30;
-    static constexpr int kNameLength = 15;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -8,6 +8,7 @@
 // and the test hands it the folders and files it should own. The parent then inspects the folder.
 
 #include "core/objectives_file.h"
+#include "support/tiny_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,23 +155,29 @@ private slots:
         dir_.reset();
     }
 
-    // A folder the program may not write in: the file cannot be saved, saveObjectivesFile says
-    // so, and the old file (if any) stays as it was, with nothing left beside it.
+    // A folder the program may not write in. Without a file it may write, nothing is saved,
+    // saveObjectivesFile says so, and the old file (if any) stays as it was. A file it may write
+    // is written where it stands, whatever it held before, and ends holding the new line only.
+    // Nothing is left beside the file either way.
     void unwritableFolder_data()
     {
-        QTest::addColumn<bool>("oldFile");
+        QTest::addColumn<QByteArray>("oldBytes");   // empty: no file
         QTest::addColumn<bool>("childOwnsFile");
-        QTest::newRow("old file kept") << true << false;
-        QTest::newRow("own file in a locked folder") << true << true;
-        QTest::newRow("no file yet") << false << false;
+        QTest::newRow("old file kept") << kOldLine << false;
+        QTest::newRow("own file in a locked folder") << kOldLine << true;
+        QTest::newRow("own longer file in a locked folder")
+            << QByteArray(kOldLine + "a comment after the line\r\n") << true;
+        QTest::newRow("own shorter file in a locked folder") << QByteArray(" 1 2") << true;
+        QTest::newRow("no file yet") << QByteArray() << false;
     }
     void unwritableFolder()
     {
-        QFETCH(bool, oldFile);
+        QFETCH(QByteArray, oldBytes);
         QFETCH(bool, childOwnsFile);
+        const bool oldFile = !oldBytes.isEmpty();
         const QString path = dir_->filePath(kFile);
         if (oldFile) {
-            QVERIFY(writeFile(path, kOldLine));
+            QVERIFY(writeFile(path, oldBytes));
             if (childOwnsFile)
                 QVERIFY(handOver(path));
         }
@@ -186,15 +193,39 @@ private slots:
 
         QCOMPARE(bool(end.code & ReadAtStart), oldFile);
         QVERIFY(end.code & SettingsKept);
-        // Saved or not, the file is whole: the new line if saveObjectivesFile said so, else the
-        // old one untouched.
-        const QByteArray now = readFile(path);
-        const QByteArray before = oldFile ? kOldLine : QByteArray("<missing>");
-        QCOMPARE(now, end.code & Saved ? kNewLine : before);
-        // Where the child may write neither the folder nor the file, nothing was written.
-        if (!childOwnsFile)
-            QVERIFY(!(end.code & Saved));
+        QCOMPARE(bool(end.code & Saved), childOwnsFile);
+        QCOMPARE(readFile(path), childOwnsFile ? kNewLine : oldFile ? oldBytes : "<missing>");
         QCOMPARE(strays(dir_->path()), QStringList());
+    }
+
+    // A full disk: the save fails and says so, the old file stays whole (not emptied by a
+    // temporary file that got no bytes), the next start still finds the settings, and once
+    // there is room again the save works. A real, tiny file system filled to the last byte.
+    void fullDisk()
+    {
+        TinyFileSystem disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        QVERIFY(QDir::setCurrent(disk.path()));
+        const QString path = disk.filePath(kFile);
+        QVERIFY(writeFile(path, kOldLine));
+        QVERIFY(disk.fill());
+
+        ProgramState state = startState();
+        QCOMPARE(startAndChoose(state), int(ReadAtStart));
+        QVERIFY(!saveObjectivesFile(state));
+        QCOMPARE(readFile(path), kOldLine);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral(".filler"), kFile}));
+        ProgramState next = startState();
+        leggiLivelli(next);
+        QCOMPARE(int(next.operationMode), 1);
+        QCOMPARE(int(next.objectivesSet), 2);
+
+        QVERIFY(disk.makeRoom());
+        QVERIFY(saveObjectivesFile(state));
+        QCOMPARE(readFile(path), kNewLine);
+        QVERIFY(QDir::setCurrent(dir_->path()));
     }
 
     // The file is changed by someone else between the program's start and its save.

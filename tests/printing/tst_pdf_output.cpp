@@ -1,8 +1,10 @@
 #include "printing/certificate.h"
 #include "printing/report_page.h"
 #include "printing/sheet_page.h"
+#include "support/tiny_file_system.h"
 #include "support_printing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -288,6 +290,53 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // A full disk: the save is reported as failed and the PDF saved before stays whole, with
+    // nothing left beside it. The page is a full report, larger than a file's write buffer.
+    void fullDiskKeepsTheOldFile()
+    {
+        TinyFileSystem disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString pdf = disk.filePath(QStringLiteral("esercizi_eseguiti.pdf"));
+        const QByteArray old = "%PDF-1.4 the page saved last week";
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QVERIFY(disk.fill());
+
+        const Page page = reportPage(reportState(), QStringLiteral("Courier"),
+                                     shortDateText(QDate(2026, 5, 4)));
+        const PrintOutcome outcome = printPage(page, PrintTarget::pdfFile(pdf));
+        QCOMPARE(outcome.status, PrintStatus::FileError);
+        QVERIFY(outcome.message.contains(pdf));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral(".filler"), QStringLiteral("esercizi_eseguiti.pdf")}));
+
+        // With room again the same save works.
+        QVERIFY(disk.makeRoom());
+        QVERIFY(printPage(page, PrintTarget::pdfFile(pdf)).ok());
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF-"));
+    }
+
+    // A small page, whose whole PDF fits in a file's write buffer, on a full disk: the failure
+    // shows only when the buffer is written out, and must still be caught.
+    void fullDiskSmallPage()
+    {
+        TinyFileSystem disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString pdf = disk.filePath(QStringLiteral("vuota.pdf"));
+        QVERIFY(disk.fill());
+        const PrintOutcome outcome = printPage(Page(), PrintTarget::pdfFile(pdf));
+        QCOMPARE(outcome.status, PrintStatus::FileError);
+        QVERIFY(!QFile::exists(pdf));
+    }
 
 private:
     QTemporaryDir dir_;

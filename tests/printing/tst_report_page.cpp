@@ -174,13 +174,29 @@ private slots:
         QVERIFY(outcome.message.contains(QStringLiteral("Aula")));
     }
 
-    void dateFollowsTheLocale()
+    // An Italian system keeps its own short format; any other language gets the Italian
+    // day/month/year, through the default locale as the report and the certificate use it.
+    void dateIsItalian_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Italian, Italy") << "it_IT" << "13/12/26";
+        QTest::newRow("Italian, Switzerland") << "it_CH" << "13.12.26";
+        QTest::newRow("English, USA") << "en_US" << "13/12/2026";
+        QTest::newRow("English, UK") << "en_GB" << "13/12/2026";
+        QTest::newRow("German") << "de_DE" << "13/12/2026";
+        QTest::newRow("Arabic, Egypt (other digits)") << "ar_EG" << "13/12/2026";
+        QTest::newRow("C") << "C" << "13/12/2026";
+    }
+    void dateIsItalian()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
         const QLocale saved;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        const QString text = shortDateText(QDate(2026, 5, 4));
+        QLocale::setDefault(QLocale(locale));
+        const QString text = shortDateText(QDate(2026, 12, 13));
         QLocale::setDefault(saved);
-        QCOMPARE(text, QStringLiteral("04/05/26"));
+        QCOMPARE(text, expected);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 
@@ -141,6 +142,8 @@ private slots:
     void noCourierNoPage();
     void nameBoxTakesFifteenCharacters();
     void nameAsTypedGoesToThePrintout();
+    void pastedNameIsKeptWholeAndClean_data();
+    void pastedNameIsKeptWholeAndClean();
     void namePanelEsciKeepsTheName();
     void esciClearsTheTimesAndBringsBackTheExercise();
     void closeBoxKeepsTheTimes();
@@ -351,6 +354,49 @@ void TestReportScreen::nameAsTypedGoesToThePrintout()
     QVERIFY(!s.namePanel()->isVisible());
     QCOMPARE(app.state.pupilName, QString());
     QCOMPARE(Screen::focus(), QStringLiteral("Option1(2)"));
+}
+
+void TestReportScreen::pastedNameIsKeptWholeAndClean_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("full");   // fifteen characters: a further letter is refused
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("eight emoji") << grin.repeated(8) << grin.repeated(8) << false;
+    QTest::newRow("twenty emoji") << grin.repeated(20) << grin.repeated(15) << true;
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("\u202EAnna") << QStringLiteral("Anna") << false;
+    QTest::newRow("tab, line feed, escape")
+        << QStringLiteral("Anna\tMaria\n\x1B") << QStringLiteral("AnnaMaria") << false;
+    QTest::newRow("Arabic letters") << QStringLiteral("ليلى") << QStringLiteral("ليلى") << false;
+}
+
+// A name pasted into the box (CTRL+V) is what the printed header shows: whole characters only,
+// and no control or direction mark to mirror or break the line.
+void TestReportScreen::pastedNameIsKeptWholeAndClean()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
+    QFETCH(bool, full);
+    TestApp app;
+    fillDrill(app.state, 10);
+    Screen s(app);
+    click(s.button(1));
+    QCOMPARE(Screen::focus(), QStringLiteral("txtNome"));
+    QGuiApplication::clipboard()->setText(pasted);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+    QTest::keyClick(s.nameBox(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.nameBox()->text(), name);
+    // Typing goes on after the paste, up to the limit.
+    Screen::typeText(QStringLiteral("x"));
+    QCOMPARE(s.nameBox()->text(), full ? name : name + QStringLiteral("x"));
+    if (!full)
+        Screen::type(Qt::Key_Backspace);
+    Screen::type(Qt::Key_Return);
+    QCOMPARE(app.state.pupilName, name);
+    QCOMPARE(s.print(), QStringList());
+    QCOMPARE(app.printer.pages.first().texts.first().text,
+             QStringLiteral("Nome ") + name + QStringLiteral("    Data di stampa ") + s.dateText());
 }
 
 void TestReportScreen::namePanelEsciKeepsTheName()
