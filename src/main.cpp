@@ -9,17 +9,65 @@
 #include "screens/e2e_probe.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
+#include "screens/program_style.h"
 #include "screens/report_screen.h"
 #include "screens/screen_registry.h"
 #include "screens/worksheet_screen.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QList>
 #include <QTranslator>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Qt's messages while it looks for a display, held back until it has found one: without a
+// display Qt ends the program with a long English text, which a teacher at a console cannot
+// use. Then the program says it in Italian and ends with status 1 instead.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Il programma ha bisogno di un desktop grafico, ma qui non ne trova nessuno.\n"
+                   "Avviarlo da una sessione grafica.\n",
+                   stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    heldMessages.append({type, context.category ? QByteArray(context.category) : QByteArray(),
+                         text});
+}
+
+void releaseStartupMessages()
+{
+    qInstallMessageHandler(qtHandler);
+    if (!qtHandler)
+        return;
+    for (const HeldMessage &m : std::as_const(heldMessages)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qtHandler(m.type, context, m.text);
+    }
+    heldMessages.clear();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    qtHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
+    releaseStartupMessages();
+    useProgramStyle();
     installE2eProbe();
     installBenchProbe(QStringLiteral("frmInizio"));   // off unless OPERAZIONI_BENCH_PAINT is set
     // Qt's own dialogs (file chooser, standard buttons) speak Italian like the rest.
