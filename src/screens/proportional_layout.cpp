@@ -1,8 +1,37 @@
 #include "screens/proportional_layout.h"
 
+#include "screens/text_fit.h"
 #include "screens/twips.h"
 
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// The controls whose font follows the screen's size.
+bool carriesText(const QObject *object)
+{
+    return qobject_cast<const QLabel *>(object) || qobject_cast<const QAbstractButton *>(object)
+           || qobject_cast<const QGroupBox *>(object) || qobject_cast<const QLineEdit *>(object);
+}
+
+QFont scaledFont(const QFont &design, double scale)
+{
+    QFont font(design);
+    if (design.pointSizeF() > 0)
+        font.setPointSizeF(qMax(1.0, std::floor(design.pointSizeF() * scale * 4) / 4));
+    else if (design.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(design.pixelSize() * scale)));
+    return font;
+}
+
+} // namespace
 
 class ProportionalLayout::Entry : public QLayoutItem {
 public:
@@ -11,6 +40,16 @@ public:
     Dock dock = Dock::None;
     bool scaled = true;
     QLayoutItem *adopted = nullptr;  // a non-widget item handed to addItem; owned, never moved
+
+    // Font following: the font at the design size, the one last given, and the caption and size
+    // it was fitted to (fitted is false when it must be fitted before the next paint).
+    bool followsFont = false;
+    std::optional<QFont> designFont;
+    std::optional<QFont> appliedFont;
+    QFont shownFont;  // the control's font as it came out of the last font given
+    bool fitted = false;
+    QString fittedText;
+    QSize fittedSize;
 
     ~Entry() override { delete adopted; }
 
@@ -67,10 +106,16 @@ void ProportionalLayout::addControl(QWidget *control, const QRectF &designTwips,
     entry->object = control;
     entry->design = designTwips;
     entry->dock = dock;
+    if (carriesText(control)) {
+        entry->followsFont = true;
+        control->installEventFilter(this);
+    }
     entries_.push_back(entry);
     ratios_.append(captured_ ? ratioOf(*entry) : ControlRatio{});
-    if (placed_)
+    if (placed_) {
         control->setGeometry(placeOf(*entry, ratios_.last(), placedArea_));
+        scaleFont(*entry);
+    }
 }
 
 void ProportionalLayout::addUnscaled(QObject *object)
@@ -136,6 +181,64 @@ void ProportionalLayout::setDockedWidth(QWidget *control, int pixels)
         control->resize(pixels, control->height());
         break;
     }
+}
+
+QRectF ProportionalLayout::designRect(const QWidget *control) const
+{
+    const Entry *entry = entryFor(control);
+    return entry && entry->scaled ? designRectOf(*entry) : QRectF();
+}
+
+void ProportionalLayout::scaleFont(Entry &entry)
+{
+    QWidget *w = entry.widget();
+    if (!entry.followsFont || !w)
+        return;
+    if (!entry.designFont)
+        entry.designFont = w->font();
+    // A hidden control is fitted when it is first painted: its caption may change before then.
+    entry.fitted = false;
+    if (!w->isVisibleTo(parentWidget()))
+        return;
+    const QFont scaled = scaledFont(*entry.designFont, fontScale_);
+    const CaptionBox box = captionBoxOf(w);
+    const QFont font = box.valid ? fittedFont(box, scaled, smallestCaptionShare) : scaled;
+    if (!entry.appliedFont || *entry.appliedFont != font) {
+        applyingFont_ = true;
+        w->setFont(font);
+        applyingFont_ = false;
+        entry.appliedFont = font;
+        entry.shownFont = w->font();
+    }
+    entry.fitted = true;
+    entry.fittedText = box.text;
+    entry.fittedSize = w->size();
+}
+
+bool ProportionalLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Paint && event->type() != QEvent::FontChange)
+        return QLayout::eventFilter(watched, event);
+    Entry *entry = entryFor(watched);
+    QWidget *w = entry ? entry->widget() : nullptr;
+    if (!w || !entry->followsFont || applyingFont_)
+        return QLayout::eventFilter(watched, event);
+
+    if (event->type() == QEvent::FontChange) {
+        // A parent's new font reaches its children too; only a font the screen gave this
+        // control itself is a new design font.
+        if (!entry->appliedFont || w->font() != entry->shownFont) {
+            entry->designFont = w->font();
+            entry->appliedFont.reset();
+            entry->fitted = false;
+        }
+    } else if (placed_ && !placedArea_.isEmpty()) {
+        // Before it is painted: a new caption or size (the screen's own moves) is fitted again.
+        if (!entry->fitted || entry->fittedSize != w->size()
+            || entry->fittedText != captionOf(w))
+            scaleFont(*entry);
+    }
+    return QLayout::eventFilter(watched, event);
 }
 
 void ProportionalLayout::addItem(QLayoutItem *item)
@@ -242,6 +345,17 @@ void ProportionalLayout::place(const QRect &area)
         if (!entry->scaled || !w)
             continue;
         w->setGeometry(placeOf(*entry, ratios_.at(qsizetype(i)), area));
+    }
+    // Fonts: minimised (nothing to see) they keep their last size.
+    const TwipsScale scale = TwipsScale::of(parentWidget());
+    const double designWidth = scale.toPixelsX(designSize_.width());
+    const double designHeight = scale.toPixelsY(designSize_.height());
+    if (!area.isEmpty() && designWidth > 0 && designHeight > 0) {
+        fontScale_ = qMin(area.width() / designWidth, area.height() / designHeight);
+        for (Entry *entry : entries_) {
+            if (entry->scaled)
+                scaleFont(*entry);
+        }
     }
     emit layoutApplied(area.size());
 }

@@ -26,7 +26,15 @@ struct ControlRatio {
 // Install it on the screen's client widget (a QMainWindow's central widget, say) and register
 // each control with its design rectangle in twips, relative to its parent: the client itself or a
 // frame inside it. A control inside a frame is scaled by the same factors as the frame, so it
-// keeps its place inside it. Fonts are never touched.
+// keeps its place inside it.
+//
+// The fonts of labels, buttons, frames and text boxes grow and shrink with the screen too: a
+// control's font at registration (or as the screen last set it) is its font at the design size,
+// scaled by the smaller of the two stretch factors, so a caption that fits the design fits the
+// stretched screen. A caption that is still too wide or tall for its control (a longer text
+// than the design's, a squeezed window) is drawn in a smaller font, down to 60% of the scaled
+// size, rather than being cut. Captions are measured again whenever they are about to be
+// painted with a new text or size, so a screen may change them at any time.
 //
 // The fractions come from the design rectangles, never from the previous size, so no sequence of
 // resizes (minimise and restore included) drifts: the same client size always gives the same
@@ -70,6 +78,14 @@ public:
     // Gives a docked control a new width in pixels, keeping it on its edge.
     void setDockedWidth(QWidget *control, int pixels);
 
+    // A registered control's design rectangle in twips, relative to its parent; empty if the
+    // control is not registered or has no place of its own.
+    QRectF designRect(const QWidget *control) const;
+    // What the fonts are multiplied by at the present size (1 at the design size).
+    double fontScale() const { return fontScale_; }
+    // The smallest share of its scaled size that a caption's font is shrunk to.
+    static constexpr double smallestCaptionShare = 0.6;
+
     // QLayout
     void addItem(QLayoutItem *item) override;
     QLayoutItem *itemAt(int index) const override;
@@ -79,6 +95,9 @@ public:
     QSize minimumSize() const override;
     Qt::Orientations expandingDirections() const override;
     void setGeometry(const QRect &rect) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // After every layout, with the client size in pixels: screens that re-place things of their
@@ -92,6 +111,7 @@ private:
     ControlRatio ratioOf(const Entry &entry) const;
     void place(const QRect &area);
     QRect placeOf(const Entry &entry, const ControlRatio &ratio, const QRect &area) const;
+    void scaleFont(Entry &entry);
 
     QSizeF designSize_;
     std::vector<Entry *> entries_;
@@ -99,4 +119,6 @@ private:
     bool captured_ = false;
     bool placed_ = false;
     QRect placedArea_;
+    double fontScale_ = 1.0;
+    bool applyingFont_ = false;
 };

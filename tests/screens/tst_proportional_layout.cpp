@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFont>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -60,7 +61,7 @@ struct Screen {
             else
                 w = new QLabel(name, parent);
             w->setObjectName(name);
-            QFont font("Arial", name == "lblNomeOperazione" ? 48 : 14);
+            QFont font("Arial", name == "lblNomeOperazione" ? 36 : 14);
             font.setBold(true);
             w->setFont(font);
             layout->addControl(w, row.rect);
@@ -163,18 +164,21 @@ private slots:
         }
     }
 
-    void doubledScreenDoublesEveryControlAndKeepsFonts()
+    void doubledScreenDoublesEveryControlAndItsFont()
     {
         Screen s;
         s.resizeClient(pixels(mainDesignSize));
         QCOMPARE(s.client->size(), QSize(794, 556));
         const QList<QRect> design = s.geometries();
-        QList<QFont> fonts;
+        QList<double> points;
         for (QWidget *w : s.controls)
-            fonts.append(w->font());
-        // At the design size every control stands at its design rectangle.
+            points.append(w->font().pointSizeF());
+        // At the design size every control stands at its design rectangle in its design font.
         for (int i = 0; i < s.controls.size(); ++i)
             QCOMPARE(design.at(i), TwipsScale(96, 96).toPixels(mainDesign[i].rect));
+        QCOMPARE(s.control("lblNomeOperazione")->font().pointSizeF(), 36.0);
+        QCOMPARE(s.control("Label1")->font().pointSizeF(), 14.0);
+        QCOMPARE(s.layout->fontScale(), 1.0);
 
         s.resizeClient(pixels(QSizeF(23820, 16680)));
         QCOMPARE(s.client->size(), QSize(1588, 1112));
@@ -182,10 +186,136 @@ private slots:
             const QRect d = design.at(i);
             QCOMPARE(s.controls.at(i)->geometry(),
                      QRect(2 * d.x(), 2 * d.y(), 2 * d.width(), 2 * d.height()));
-            QCOMPARE(s.controls.at(i)->font(), fonts.at(i));
+            // Plain frames draw no text; their font is left alone.
+            const bool text = s.controls.at(i)->inherits("QLabel")
+                              || s.controls.at(i)->inherits("QAbstractButton");
+            QCOMPARE(s.controls.at(i)->font().pointSizeF(), (text ? 2 : 1) * points.at(i));
+            QVERIFY(s.controls.at(i)->font().bold());
         }
         QCOMPARE(s.control("Frame1")->geometry(), QRect(40, 482, 540, 486));
-        QCOMPARE(s.control("lblNomeOperazione")->font().pointSizeF(), 48.0);
+        QCOMPARE(s.control("lblNomeOperazione")->font().pointSizeF(), 72.0);
+
+        // Back to the design size: the design fonts again, not a drift from the doubled ones.
+        s.resizeClient(pixels(mainDesignSize));
+        for (int i = 0; i < s.controls.size(); ++i)
+            QCOMPARE(s.controls.at(i)->font().pointSizeF(), points.at(i));
+    }
+
+    void fontsFollowTheNarrowerStretch_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<double>("points");  // Label1's font, 14 points at the design size
+        QTest::newRow("half") << QSize(397, 278) << 7.0;
+        QTest::newRow("wide and low") << QSize(1588, 556) << 14.0;
+        QTest::newRow("narrow and tall") << QSize(397, 1112) << 7.0;
+        QTest::newRow("a third larger") << QSize(1059, 2000) << 18.5;
+    }
+    void fontsFollowTheNarrowerStretch()
+    {
+        QFETCH(QSize, client);
+        QFETCH(double, points);
+        Screen s;
+        s.resizeClient(client);
+        QCOMPARE(s.control("Label1")->font().pointSizeF(), points);
+        // Minimised there is nothing to read: the fonts stay as they were.
+        s.resizeClient(QSize(0, 0));
+        QCOMPARE(s.control("Label1")->font().pointSizeF(), points);
+    }
+
+    void captionTooLongIsShrunkNotCut_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<bool>("shrunk");    // smaller than the scaled font
+        QTest::addColumn<bool>("atFloor");   // at 60% of it, and still too long
+        const QString summary = QStringLiteral("Obiettivo n.3:     CALCOLO CASUALE DEL RISULTATO");
+        QTest::newRow("fits") << QStringLiteral("Obiettivo n.3") << false << false << false;
+        QTest::newRow("a little too wide") << summary << false << true << false;
+        QTest::newRow("wrapped onto too many lines") << summary + summary << true << true << false;
+        QTest::newRow("a word wider than the box")
+            << QStringLiteral("SUPERCALIFRAGILISTICHESPIRALIDOSO") << true << true << false;
+        QTest::newRow("far too long") << summary + summary + summary << false << true << true;
+    }
+    void captionTooLongIsShrunkNotCut()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, wrap);
+        QFETCH(bool, shrunk);
+        QFETCH(bool, atFloor);
+
+        QWidget client;
+        auto *layout = new ProportionalLayout(&client, QSizeF(6000, 3000));
+        auto *label = new QLabel(QStringLiteral("Obiettivo: "), &client);
+        label->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
+        label->setWordWrap(wrap);
+        layout->addControl(label, QRectF(300, 300, 5400, wrap ? 960 : 480));
+        client.resize(800, 400);   // twice the design: 30 points
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        QCOMPARE(label->font().pointSizeF(), 30.0);
+
+        // The screen writes a new caption: it is measured before it is painted.
+        label->setText(caption);
+        client.repaint();
+        const double size = label->font().pointSizeF();
+        QVERIFY(label->font().bold());
+        QCOMPARE(size < 30.0, shrunk);
+        QVERIFY2(size >= 30.0 * 0.6, qPrintable(QString::number(size)));
+        QCOMPARE(qAbs(size - 18.0) < 0.01, atFloor);
+        const QFontMetrics metrics(label->font());
+        const QRect need = metrics.boundingRect(label->contentsRect(),
+                                                int(label->alignment()) | (wrap ? Qt::TextWordWrap : 0),
+                                                caption);
+        const bool fits = need.width() <= label->contentsRect().width()
+                          && need.height() <= label->contentsRect().height();
+        QCOMPARE(fits, !atFloor);
+        if (shrunk && !atFloor) {
+            // The largest font that fits, to within the steps it is searched in.
+            QFont larger = label->font();
+            larger.setPointSizeF(qMin(30.0, size * 1.06 + 0.25));
+            const QRect largerNeed = QFontMetrics(larger).boundingRect(
+                label->contentsRect(), int(label->alignment()) | (wrap ? Qt::TextWordWrap : 0),
+                caption);
+            QVERIFY(largerNeed.width() > label->contentsRect().width()
+                    || largerNeed.height() > label->contentsRect().height());
+        }
+
+        // A short caption again grows back to the scaled font.
+        label->setText(QStringLiteral("Obiettivo"));
+        client.repaint();
+        QCOMPARE(label->font().pointSizeF(), 30.0);
+    }
+
+    void fontGivenByTheScreenLaterIsTheNewDesignFont()
+    {
+        QWidget client;
+        auto *layout = new ProportionalLayout(&client, QSizeF(6000, 3000));
+        auto *frame = new QGroupBox(QStringLiteral("LIVELLI"), &client);
+        frame->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+        auto *button = new QPushButton(QStringLiteral("Avanti"), frame);
+        button->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+        layout->addControl(frame, QRectF(0, 0, 6000, 3000));
+        layout->addControl(button, QRectF(300, 600, 3000, 1200));
+        client.resize(800, 400);   // twice the design
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        QCOMPARE(frame->font().pointSizeF(), 24.0);
+        QCOMPARE(button->font().pointSizeF(), 28.0);
+
+        // The screen gives the frame a new font: that is its design font from now on, and its
+        // children, which have fonts of their own, keep them.
+        frame->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        QCOMPARE(button->font().pointSizeF(), 28.0);
+        client.resize(801, 400);
+        QCOMPARE(frame->font().pointSizeF(), 18.0);
+        QCOMPARE(button->font().pointSizeF(), 28.0);
+
+        // Given while shown, it is scaled before it is painted.
+        button->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+        client.repaint();
+        QCOMPARE(button->font().pointSizeF(), 20.0);
+        client.resize(1200, 600);
+        QCOMPARE(button->font().pointSizeF(), 30.0);
     }
 
     void minimiseAndRestoreGiveBackTheFirstLayout()

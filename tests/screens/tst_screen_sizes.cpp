@@ -1,0 +1,322 @@
+// Every large screen at the sizes schools' displays have, in the states a pupil or a teacher
+// sees: no caption may be cut by its control, and no two controls that the design keeps apart
+// may run into each other.
+
+#include "support_app.h"
+#include "support_exercise_pupil.h"
+
+#include "core/drill_settings.h"
+#include "input/button_panel.h"
+#include "screens/certificate_screen.h"
+#include "screens/exercise_screen.h"
+#include "screens/main_screen.h"
+#include "screens/proportional_layout.h"
+#include "screens/report_screen.h"
+#include "screens/worksheet_screen.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTextDocument>
+
+#include <functional>
+
+namespace {
+
+QString describe(const QWidget *w)
+{
+    return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+}
+
+// Captions drawn wider or taller than the room their control gives them, measured in the font
+// each control has now; wrapped captions by the lines they wrap into.
+QStringList cutCaptions(const QWidget *window)
+{
+    QStringList faults;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        QString text;
+        QRect room;
+        int flags = 0;
+        if (const auto *label = qobject_cast<const QLabel *>(w)) {
+            if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+                continue;
+            text = label->text();
+            const int m = label->margin();
+            room = label->contentsRect().adjusted(m, m, -m, -m);
+            flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        } else if (const auto *button = qobject_cast<const PanelButton *>(w)) {
+            // Panel buttons draw their caption wrapped, 4 pixels from the sides, 3 from the top
+            // and bottom of the face.
+            text = button->caption();
+            room = button->rect().adjusted(4, 3, -4, -3);
+            flags = Qt::AlignCenter | Qt::TextWordWrap;
+        } else if (const auto *frame = qobject_cast<const QGroupBox *>(w)) {
+            text = frame->title();
+            room = frame->rect().adjusted(4, 0, -4, 0);
+            flags = Qt::AlignLeft | Qt::AlignTop;
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        const QFontMetrics metrics(w->font());
+        const QRect need = metrics.boundingRect(room, flags, text);
+        if (need.width() > room.width() || need.height() > room.height()) {
+            faults << QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+                          .arg(describe(w), text)
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(room.width())
+                          .arg(room.height());
+        }
+    }
+    return faults;
+}
+
+// Pairs of shown controls of one parent that overlap on screen though their design rectangles
+// do not. A panel the screen brings up in front of the others (`inFront`) covers them on
+// purpose. Edges placed by a screen's own arithmetic may round into a neighbour by a pixel.
+QStringList overlappingControls(const QWidget *window, const QStringList &inFront = {})
+{
+    QStringList faults;
+    for (const ProportionalLayout *layout : window->findChildren<ProportionalLayout *>()) {
+        QList<QWidget *> controls;
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget *w = layout->itemAt(i)->widget();
+            if (w && w->isVisible() && !layout->designRect(w).isEmpty())
+                controls << w;
+        }
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                const QWidget *a = controls.at(i);
+                const QWidget *b = controls.at(j);
+                if (a->parentWidget() != b->parentWidget() || inFront.contains(a->objectName())
+                    || inFront.contains(b->objectName()))
+                    continue;
+                if (layout->designRect(a).intersects(layout->designRect(b)))
+                    continue;
+                const QRect common = a->geometry() & b->geometry();
+                if (common.width() > 1 && common.height() > 1) {
+                    faults << QStringLiteral("%1 at %2,%3 %4x%5 overlaps %6 at %7,%8 %9x%10")
+                                  .arg(describe(a))
+                                  .arg(a->x()).arg(a->y()).arg(a->width()).arg(a->height())
+                                  .arg(describe(b))
+                                  .arg(b->x()).arg(b->y()).arg(b->width()).arg(b->height());
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+// Brings a screen to a window size, and lets it lay out and paint there.
+void showAt(QWidget *window, QSize size)
+{
+    window->showNormal();
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    QCoreApplication::processEvents();
+    window->repaint();
+    QCoreApplication::processEvents();
+}
+
+// A finished drill in the state, for the report and the certificate.
+void finishedDrill(TestApp &app)
+{
+    chooseObjective(app.state, 3);
+    chooseLevel(app.state, 4);
+    app.state.exerciseIndex = 20;
+    app.state.rightTotal = 17;
+    app.state.rightCount = 17;
+    app.state.wrongCount = 3;
+    for (int k = 1; k <= 20; ++k) {
+        app.state.exerciseHistory[std::size_t(k)] =
+            QStringLiteral("%1 x 7 = .   r. %2  * %3  (%4)").arg(k + 80).arg((k + 80) * 7).arg(k).arg(k % 9);
+    }
+    app.state.pupilName = QStringLiteral("Massimiliana");
+}
+
+// Opens a screen in one of its states; the screen, or null after a failed step.
+using Opener = std::function<QWidget *(TestApp &)>;
+
+FrmOperativo *exerciseScreen(TestApp &app, int objective)
+{
+    chooseObjective(app.state, objective);
+    chooseLevel(app.state, 4);
+    app.state.operationMode = 7;
+    auto *s = qobject_cast<FrmOperativo *>(openExerciseScreen(app.context));
+    if (s && !QTest::qWaitForWindowExposed(s))
+        return nullptr;
+    return s;
+}
+
+QWidget *exerciseSolving(TestApp &app, int objective, int problems, bool wrongLast)
+{
+    FrmOperativo *s = exerciseScreen(app, objective);
+    if (!s)
+        return nullptr;
+    ExerciseHands hands(s, ExerciseHands::Method::Mouse);
+    const ExerciseEyes eyes(s);
+    for (int k = 1; k <= problems; ++k) {
+        const QString answer = solveReading(eyes.problemReading());
+        const bool wrong = wrongLast && k == problems;
+        if (answer.isEmpty() || !hands.type(wrong ? wrongAnswerFor(answer) : answer)
+            || !hands.press(QStringLiteral("Verifica"))) {
+            qWarning() << "problem" << k << eyes.problemReading() << hands.error;
+            return nullptr;
+        }
+        if (k < problems && !hands.press(QStringLiteral("Avanti")))
+            return nullptr;
+    }
+    return s;
+}
+
+} // namespace
+
+class TestScreenSizes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkerFindsCutCaptionsAndOverlaps();
+    void noCaptionCutNoControlsRunTogether_data();
+    void noCaptionCutNoControlsRunTogether();
+};
+
+// The check itself: a caption too long for its label and two controls pushed together are found,
+// the same screen set right passes.
+void TestScreenSizes::checkerFindsCutCaptionsAndOverlaps()
+{
+    QWidget window;
+    auto *layout = new ProportionalLayout(&window, QSizeF(6000, 3000));
+    auto *label = new QLabel(QStringLiteral("Obiettivo n.3: CALCOLO CASUALE"), &window);
+    label->setObjectName(QStringLiteral("summary"));
+    label->setFont(QFont(QStringLiteral("Arial"), 18));
+    layout->addControl(label, QRectF(0, 0, 6000, 600));
+    auto *button = new QLabel(QStringLiteral("OK"), &window);
+    button->setObjectName(QStringLiteral("ok"));
+    layout->addControl(button, QRectF(0, 1500, 1500, 600));
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(cutCaptions(&window), QStringList());
+    QCOMPARE(overlappingControls(&window), QStringList());
+
+    // A screen of its own moves the label onto the button and gives it a longer caption and a
+    // font too large for it, behind the layout's back.
+    label->removeEventFilter(layout);
+    label->setText(label->text() + QStringLiteral(" DEL RISULTATO O DEL TERMINE"));
+    label->setFont(QFont(QStringLiteral("Arial"), 28));
+    label->setGeometry(0, 90, 400, 40);
+    const QStringList cut = cutCaptions(&window);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY2(cut.first().startsWith(QStringLiteral("summary")), qPrintable(cut.first()));
+    const QStringList overlaps = overlappingControls(&window);
+    QCOMPARE(overlaps.size(), 1);
+    QVERIFY2(overlaps.first().contains(QStringLiteral("ok")), qPrintable(overlaps.first()));
+}
+
+void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("state");
+
+    const QList<QSize> sizes = {{1024, 600}, {1280, 800}, {1920, 1080}, {3840, 2160}};
+    const QStringList states = {"main", "main with choices", "exercise number problem",
+                                "exercise sign problem", "exercise help offer", "exercise end",
+                                "report", "report name panel", "certificate", "worksheet"};
+    for (const QSize &size : sizes) {
+        for (const QString &state : states) {
+            QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
+                << size << state;
+        }
+    }
+}
+
+void TestScreenSizes::noCaptionCutNoControlsRunTogether()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, state);
+
+    TestApp app;
+    QPointer<QWidget> window;
+    if (state.startsWith(QLatin1String("main"))) {
+        auto *main = new FrmInizio(app.context);
+        window = main;
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        // The curtain opens before anything can be chosen.
+        auto *schede = main->findChild<QAction *>(QStringLiteral("mnuSchede"));
+        QTRY_VERIFY_WITH_TIMEOUT(schede->isEnabled(), 20000);
+        if (state == QLatin1String("main with choices")) {
+            // The longest objective and level captions in the summary.
+            click(findButton(main, QStringLiteral("Option1(2)")));
+            click(findButton(main, QStringLiteral("Option2(3)")));
+            QVERIFY(main->findChild<QLabel *>(QStringLiteral("Label1"))->text().contains(
+                QStringLiteral("DEL TERMINE")));
+        }
+    } else if (state == QLatin1String("exercise number problem")) {
+        window = exerciseScreen(app, 1);
+    } else if (state == QLatin1String("exercise sign problem")) {
+        window = exerciseScreen(app, 5);
+    } else if (state == QLatin1String("exercise help offer")) {
+        window = exerciseSolving(app, 6, 2, true);
+    } else if (state == QLatin1String("exercise end")) {
+        window = exerciseSolving(app, 6, 20, false);
+    } else if (state.startsWith(QLatin1String("report"))) {
+        finishedDrill(app);
+        window = openReportScreen(app.context);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (state == QLatin1String("report name panel"))
+            click(findButton(window, QStringLiteral("Option1(1)")));
+    } else if (state == QLatin1String("certificate")) {
+        finishedDrill(app);
+        window = openCertificateScreen(app.context);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    } else if (state == QLatin1String("worksheet")) {
+        auto *sheet = new FrmStampaSchede(app.context);
+        window = sheet;
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        click(findButton(sheet, QStringLiteral("Option1(2)")));
+        click(findButton(sheet, QStringLiteral("Option2(3)")));
+        click(findButton(sheet, QStringLiteral("CmdSchedaAlunni")));
+        QVERIFY(!sheet->findChild<QLabel *>(QStringLiteral("LblOp(60)"))->text().isEmpty());
+    }
+    QVERIFY2(window, "the screen did not reach its state");
+
+    showAt(window, size);
+    if (state == QLatin1String("exercise help offer")) {
+        QCOMPARE(ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).frontPanel(),
+                 QStringLiteral("fraAiuto"));
+    } else if (state == QLatin1String("exercise end")) {
+        QCOMPARE(ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).frontPanel(),
+                 QStringLiteral("fraAvviso"));
+    } else if (state == QLatin1String("exercise sign problem")) {
+        QVERIFY(!ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).numberProblem());
+    } else if (state == QLatin1String("report name panel")) {
+        QVERIFY(window->findChild<QGroupBox *>(QStringLiteral("fraNome"))->isVisible());
+    }
+
+    const QStringList cut = cutCaptions(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The name panel stands in front of the report while the name is typed.
+    const QStringList overlaps = overlappingControls(window, {QStringLiteral("fraNome")});
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+
+    window->close();
+    for (QWidget *w : app.registry.loadedScreens())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestScreenSizes)
+#include "tst_screen_sizes.moc"
