@@ -4,6 +4,7 @@
 #include "printing/sheet_page.h"
 #include "screens/main_screen.h"
 #include "screens/print_feedback.h"
+#include "screens/proportional_layout.h"
 #include "screens/worksheet_screen.h"
 
 #include <QAction>
@@ -538,11 +539,15 @@ void TestWorksheetScreen::sheetStandsInThreeColumnsOfTwentyRows()
     s.press("CmdSchedaDocenti");
 
     auto rect = [&](int n) { return s.label(QStringLiteral("LblOp(%1)").arg(n))->geometry(); };
+    // 9.75 points at the design size, grown with the screen.
+    const double points = 9.75 * s.window->findChild<ProportionalLayout *>()->fontScale();
+    QVERIFY(points > 9.75);
     for (int n = 1; n <= 60; ++n) {
         QLabel *l = s.label(QStringLiteral("LblOp(%1)").arg(n));
         QCOMPARE(l->font().family(), QStringLiteral("Courier New"));
         QVERIFY(l->font().bold());
-        QCOMPARE(l->font().pointSizeF(), 9.75);
+        QVERIFY2(l->font().pointSizeF() <= points && l->font().pointSizeF() > points - 0.25,
+                 qPrintable(QString::number(l->font().pointSizeF())));
         QVERIFY(QFontInfo(l->font()).fixedPitch());
         // The whole teachers' line fits its label.
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
