@@ -20,7 +20,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 
@@ -127,6 +129,25 @@ void showAt(QWidget *window, QSize size)
     QCoreApplication::processEvents();
 }
 
+// With OPERAZIONI_SCREENSHOTS set to a folder, and run on a real X server the size of the rows
+// wanted, each screen as the server shows it is kept there as "<state>-<width>.png" (the pictures
+// in docs/screenshots come from such a run).
+void keepPicture(QWidget *window, const QString &state)
+{
+    const QString folder = qEnvironmentVariable("OPERAZIONI_SCREENSHOTS");
+    if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")
+        || window->size() != window->screen()->size())
+        return;
+    QTest::qWait(300);
+    window->raise();
+    window->activateWindow();
+    QTest::qWait(300);
+    const QPixmap picture = window->screen()->grabWindow(0);
+    QString name = state;
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    picture.save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(window->width()));
+}
+
 // A finished drill in the state, for the report and the certificate.
 void finishedDrill(TestApp &app)
 {
@@ -228,9 +249,9 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     QTest::addColumn<QString>("state");
 
     const QList<QSize> sizes = {{1024, 600}, {1280, 800}, {1920, 1080}, {3840, 2160}};
-    const QStringList states = {"main", "main with choices", "exercise number problem",
-                                "exercise sign problem", "exercise help offer", "exercise end",
-                                "report", "report name panel", "certificate", "worksheet"};
+    const QStringList states = {"main", "main chosen", "exercise number",
+                                "exercise sign", "exercise help", "exercise end",
+                                "report", "report name", "certificate", "worksheet"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
             QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
@@ -254,18 +275,18 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         // The curtain opens before anything can be chosen.
         auto *schede = main->findChild<QAction *>(QStringLiteral("mnuSchede"));
         QTRY_VERIFY_WITH_TIMEOUT(schede->isEnabled(), 20000);
-        if (state == QLatin1String("main with choices")) {
+        if (state == QLatin1String("main chosen")) {
             // The longest objective and level captions in the summary.
             click(findButton(main, QStringLiteral("Option1(2)")));
             click(findButton(main, QStringLiteral("Option2(3)")));
             QVERIFY(main->findChild<QLabel *>(QStringLiteral("Label1"))->text().contains(
                 QStringLiteral("DEL TERMINE")));
         }
-    } else if (state == QLatin1String("exercise number problem")) {
+    } else if (state == QLatin1String("exercise number")) {
         window = exerciseScreen(app, 1);
-    } else if (state == QLatin1String("exercise sign problem")) {
+    } else if (state == QLatin1String("exercise sign")) {
         window = exerciseScreen(app, 5);
-    } else if (state == QLatin1String("exercise help offer")) {
+    } else if (state == QLatin1String("exercise help")) {
         window = exerciseSolving(app, 6, 2, true);
     } else if (state == QLatin1String("exercise end")) {
         window = exerciseSolving(app, 6, 20, false);
@@ -274,7 +295,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         window = openReportScreen(app.context);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (state == QLatin1String("report name panel"))
+        if (state == QLatin1String("report name"))
             click(findButton(window, QStringLiteral("Option1(1)")));
     } else if (state == QLatin1String("certificate")) {
         finishedDrill(app);
@@ -294,17 +315,19 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
     QVERIFY2(window, "the screen did not reach its state");
 
     showAt(window, size);
-    if (state == QLatin1String("exercise help offer")) {
+    if (state == QLatin1String("exercise help")) {
         QCOMPARE(ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).frontPanel(),
                  QStringLiteral("fraAiuto"));
     } else if (state == QLatin1String("exercise end")) {
         QCOMPARE(ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).frontPanel(),
                  QStringLiteral("fraAvviso"));
-    } else if (state == QLatin1String("exercise sign problem")) {
+    } else if (state == QLatin1String("exercise sign")) {
         QVERIFY(!ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).numberProblem());
-    } else if (state == QLatin1String("report name panel")) {
+    } else if (state == QLatin1String("report name")) {
         QVERIFY(window->findChild<QGroupBox *>(QStringLiteral("fraNome"))->isVisible());
     }
+
+    keepPicture(window, state);
 
     const QStringList cut = cutCaptions(window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
