@@ -50,6 +50,9 @@ public:
     bool fitted = false;
     QString fittedText;
     QSize fittedSize;
+    // The room the caption took in its full scaled font, when that font fitted.
+    std::optional<QFont> roomyFont;
+    QSize need;
 
     ~Entry() override { delete adopted; }
 
@@ -202,7 +205,23 @@ void ProportionalLayout::scaleFont(Entry &entry)
         return;
     const QFont scaled = scaledFont(*entry.designFont, fontScale_);
     const CaptionBox box = captionBoxOf(w);
-    const QFont font = box.valid ? fittedFont(box, scaled, smallestCaptionShare) : scaled;
+    QFont font = scaled;
+    if (box.valid) {
+        // Measuring is the costly part of a resize: a caption that fitted this font in a box
+        // no larger than the present one still fits (a wrapped one wraps the same way).
+        const bool known = entry.roomyFont && *entry.roomyFont == scaled
+                           && entry.fittedText == box.text;
+        if (!known || entry.need.width() > box.area.width()
+            || entry.need.height() > box.area.height()) {
+            entry.need = captionNeed(box, scaled);
+            if (entry.need.width() <= box.area.width() && entry.need.height() <= box.area.height()) {
+                entry.roomyFont = scaled;
+            } else {
+                entry.roomyFont.reset();
+                font = fittedFont(box, scaled, smallestCaptionShare);
+            }
+        }
+    }
     if (!entry.appliedFont || *entry.appliedFont != font) {
         applyingFont_ = true;
         w->setFont(font);

@@ -78,20 +78,18 @@ QString captionOf(const QWidget *control)
     return QString();
 }
 
-bool captionFits(const CaptionBox &box, const QFont &font)
+QSize captionNeed(const CaptionBox &box, const QFont &font)
 {
     if (!box.valid)
-        return true;
-    const QFontMetrics metrics(font);
-    int width = box.area.width();
-    if (box.flags & Qt::TextWordWrap) {
-        // Wrapped at the box's width: too wide only where a single word does not fit.
-        const QRect need = metrics.boundingRect(box.area, box.flags, box.text);
-        return need.width() <= width && need.height() <= box.area.height();
-    }
-    const QRect need = metrics.boundingRect(QRect(0, 0, width, box.area.height()), box.flags,
-                                            box.text);
-    return need.width() <= width && need.height() <= box.area.height();
+        return QSize(0, 0);
+    // Wrapped at the box's width, a caption is too wide only where a single word does not fit.
+    return QFontMetrics(font).boundingRect(box.area, box.flags, box.text).size();
+}
+
+bool captionFits(const CaptionBox &box, const QFont &font)
+{
+    const QSize need = captionNeed(box, font);
+    return need.width() <= box.area.width() && need.height() <= box.area.height();
 }
 
 QFont fittedFont(const CaptionBox &box, const QFont &scaled, double smallest)

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -22,6 +23,9 @@ CaptionBox captionBoxOf(const QWidget *control);
 
 // Just the caption's text, as cheaply as it can be read (empty for other controls).
 QString captionOf(const QWidget *control);
+
+// The size the caption takes in this font, wrapped at the box's width if it wraps.
+QSize captionNeed(const CaptionBox &box, const QFont &font);
 
 // Whether the caption drawn in this font stays inside its box: a wrapped caption counts as
 // fitting when its lines fit the box's height and no word is wider than the box.
