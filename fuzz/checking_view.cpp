@@ -100,27 +100,13 @@ void CheckingView::setCaption(Control control, const QString &caption)
     captions_[control] = caption;
 }
 
-QRect CheckingView::geometry(Control control) const
+void CheckingView::alignLeft(Control control, Control anchor, int offsetTwips)
 {
-    if (closed_)
-        fail_(QStringLiteral("geometry after closeScreen"));
-    return geometry_.at(control);
-}
-
-void CheckingView::setLeft(Control control, int left)
-{
-    callMade("setLeft");
-    geometry_[control].moveLeft(left);
-}
-
-int CheckingView::twipsToUnits(int twips) const
-{
-    return qRound(twips * unitsPerTwip_);
-}
-
-void CheckingView::setLineEnds(Line, QPoint, QPoint)
-{
-    callMade("setLineEnds");
+    callMade("alignLeft");
+    if (control == anchor)
+        fail_(QStringLiteral("%1 aligned with itself").arg(controlName(control)));
+    geometry_.at(control).moveLeft(geometry_.at(anchor).left()
+                                   + qRound(offsetTwips * unitsPerTwip_));
 }
 
 void CheckingView::setLineVisible(Line line, bool visible)

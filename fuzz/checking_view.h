@@ -3,6 +3,7 @@
 #include "engine/exercise_view.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,10 +28,7 @@ public:
 
     // ExerciseView
     void setCaption(Control control, const QString &caption) override;
-    QRect geometry(Control control) const override;
-    void setLeft(Control control, int left) override;
-    int twipsToUnits(int twips) const override;
-    void setLineEnds(Line line, QPoint from, QPoint to) override;
+    void alignLeft(Control control, Control anchor, int offsetTwips) override;
     void setLineVisible(Line line, bool visible) override;
     void setFrameEnabled(Frame frame, bool enabled) override;
     void bringToFront(Frame frame) override;

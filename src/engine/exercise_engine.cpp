@@ -179,6 +179,16 @@ void ExerciseEngine::poseProblem()
     }
 }
 
+void ExerciseEngine::showProblem(Operation operation)
+{
+    switch (operation) {
+    case Operation::Addition: VisualizzaAdd(); break;
+    case Operation::Subtraction: VisualizzaSot(); break;
+    case Operation::Multiplication: VisualizzaMol(); break;
+    case Operation::Division: VisualizzaDiv(); break;
+    }
+}
+
 void ExerciseEngine::VisualizzaAdd() { build(Operation::Addition); }
 void ExerciseEngine::VisualizzaSot() { build(Operation::Subtraction); }
 void ExerciseEngine::VisualizzaMol() { build(Operation::Multiplication); }
@@ -221,13 +231,10 @@ void ExerciseEngine::build(Operation operation)
     }
 
     // The correction labels and the crosses follow the answer cells wherever they went.
-    const int answerLeft = view_.geometry(Control::lblRisultato1).left();
-    const int signLeft = view_.geometry(Control::lblSegno2).left();
-    view_.setLeft(Control::lblCorrezione, answerLeft);
-    view_.setLeft(Control::lblCorrezioneS, signLeft);
-    view_.setLeft(Control::lblLinee, answerLeft + view_.twipsToUnits(kCrossOffsetTwips));
-    view_.setLeft(Control::lblLineeS, signLeft);
-    placeCrosses();
+    view_.alignLeft(Control::lblCorrezione, Control::lblRisultato1, 0);
+    view_.alignLeft(Control::lblCorrezioneS, Control::lblSegno2, 0);
+    view_.alignLeft(Control::lblLinee, Control::lblRisultato1, kCrossOffsetTwips);
+    view_.alignLeft(Control::lblLineeS, Control::lblSegno2, 0);
 
     state_.problemStartTime = float(clock_.secondsSinceMidnight());
 }
@@ -245,18 +252,17 @@ void ExerciseEngine::applyProblem(const Problem &problem)
         // The two shown numbers take the other slots, LblNumero1 on the left.
         const int first = hidden == 0 ? 1 : 0;
         const int second = hidden == 2 ? 1 : 2;
-        view_.setLeft(Control::lblRisultato1, view_.geometry(slotMarks[hidden]).left());
-        view_.setLeft(Control::LblNumero1, view_.geometry(slotMarks[first]).left());
-        view_.setLeft(Control::LblNumero2, view_.geometry(slotMarks[second]).left());
+        view_.alignLeft(Control::lblRisultato1, slotMarks[hidden], 0);
+        view_.alignLeft(Control::LblNumero1, slotMarks[first], 0);
+        view_.alignLeft(Control::LblNumero2, slotMarks[second], 0);
     } else {
         setCaption(Control::lblNumero4, problem.leftText);
         setCaption(Control::lblNumero6, problem.middleText);
         setCaption(Control::LblNumero8, problem.rightText);
         setCaption(Control::lblUguale2, problem.operationSign);
-        const int between1 = view_.geometry(Control::lblRif2_1).left();
-        const int between3 = view_.geometry(Control::lblRif2_3).left();
-        view_.setLeft(Control::lblUguale2, problem.operatorLeft ? between1 : between3);
-        view_.setLeft(Control::lblSegno2, problem.operatorLeft ? between3 : between1);
+        const Control between1 = Control::lblRif2_1, between3 = Control::lblRif2_3;
+        view_.alignLeft(Control::lblUguale2, problem.operatorLeft ? between1 : between3, 0);
+        view_.alignLeft(Control::lblSegno2, problem.operatorLeft ? between3 : between1, 0);
     }
 }
 
@@ -273,21 +279,6 @@ void ExerciseEngine::showPanel(Frame panel)
 {
     view_.setFrameEnabled(panel, true);
     view_.bringToFront(panel);
-}
-
-void ExerciseEngine::placeCrosses()
-{
-    const struct {
-        Control frame;
-        Line first, second;
-    } crosses[] = {{Control::lblLinee, Line::Line3, Line::Line4},
-                   {Control::lblLineeS, Line::Line1, Line::Line2}};
-    for (const auto &cross : crosses) {
-        const QRect r = view_.geometry(cross.frame);
-        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-        view_.setLineEnds(cross.first, QPoint(x, y), QPoint(x + w, y + h));
-        view_.setLineEnds(cross.second, QPoint(x, y + h), QPoint(x + w, y));
-    }
 }
 
 void ExerciseEngine::hideCrosses()

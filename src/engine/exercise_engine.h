@@ -23,9 +23,18 @@ public:
 
     ExerciseEngine(ProgramState &state, Random &random, const Clock &clock, ExerciseView &view);
 
-    // --- Button presses -------------------------------------------------------------------
-    // One press of an enabled button of the panel in use, dispatched to the actions below.
+    // The exercise screen opens: an empty drill, no problem posed yet.
+    void startDrill();
+    // Poses the next problem. With the history full it poses nothing and shows the end panel.
+    void nextProblem();
+    // One press of an enabled button of the panel in use.
     void press(ButtonId button);
+    // Builds and shows one problem of this operation from the pair already in the state (the
+    // pair nextProblem would otherwise draw), with a layout code drawn from the state's range.
+    void showProblem(Operation operation);
+
+private:
+    // --- Button presses -------------------------------------------------------------------
     // Number keypad Option1(0..13): digits, "Cancella", "Verifica", "Avanti", "Esco".
     void keypadPress(int index);
     // Sign keypad Option5(0..5): "=", "<", ">", "Verifica", "Avanti", "Esco".
@@ -56,7 +65,6 @@ public:
 
     void disableAllPanels();
     void showPanel(Frame panel);
-    void placeCrosses();
     void hideCrosses();
     void armNumberKeypad();
     void armSignKeypad();
@@ -71,15 +79,10 @@ public:
     void recordRightAnswer();
     void recordWrongAnswer();
     void recordHelp();
-    // Poses the next problem. With the history full it poses nothing and shows the end panel.
-    void nextProblem();
     void checkDrillEnd();
     // "Ricomincia": empties the drill and poses problem 1.
     void restartDrill();
-    // The exercise screen opens: an empty drill, no problem posed yet.
-    void startDrill();
 
-private:
     void build(Operation operation);
     void applyProblem(const Problem &problem);
     void setCaption(Control control, const QString &caption);

@@ -2,16 +2,14 @@
 
 #include "engine/exercise_controls.h"
 
-#include <QPoint>
-#include <QRect>
 #include <QString>
 
 // What the exercise engine asks of the exercise screen. The screen (FrmOperativo) implements
 // it with its widgets; the engine's tests implement it with a recorder. Every call is a plain
 // command carried out at once; the engine decides what is shown, the screen only how.
 //
-// Geometry is in the screen's own units and, for the cells, relative to the problem frame
-// that holds them (fraNumero or fraSegno); lines are in the same frame as their cross frame.
+// The engine never deals in pixels: it says which control a cell lines up with, and the
+// screen turns that into positions at whatever size it has.
 class ExerciseView {
 public:
     virtual ~ExerciseView() = default;
@@ -20,16 +18,14 @@ public:
     // change of the answer cells, so the screen must not enable or disable buttons itself.
     virtual void setCaption(Control control, const QString &caption) = 0;
 
-    // Current rectangle of a control, after any scaling of the layout.
-    virtual QRect geometry(Control control) const = 0;
-    // Moves a control horizontally; its top, width and height stay.
-    virtual void setLeft(Control control, int left) = 0;
-    // A horizontal distance of the design, given in twips, in the screen's units. The cross
-    // over the number answer sits 700 twips right of the answer cell's left edge.
-    virtual int twipsToUnits(int twips) const = 0;
+    // Stands a control with its left edge on the left edge of another of the same problem
+    // frame, offsetTwips of the design further right; its top, width and height stay. The
+    // screen keeps the last alignment of each control and applies it again whenever it lays
+    // itself out, so the problem on show keeps its shape at any size. The strike-out lines
+    // follow the cross frames (lblLinee, lblLineeS) they are drawn over.
+    virtual void alignLeft(Control control, Control anchor, int offsetTwips) = 0;
 
-    // End points of a strike-out line, and whether it is seen.
-    virtual void setLineEnds(Line line, QPoint from, QPoint to) = 0;
+    // Whether a strike-out line is seen.
     virtual void setLineVisible(Line line, bool visible) = 0;
 
     // Enables or disables a frame as a whole: a disabled panel's buttons can neither take the

@@ -481,16 +481,28 @@ void FrmOperativo::layoutApplied(const QSize &clientSize)
         return;
     }
     // A later size: the problem on show stays, with its cells where the engine put them.
-    replacePlacements();
-    engine_->placeCrosses();
+    applyPlacements();
 }
 
-void FrmOperativo::replacePlacements()
+void FrmOperativo::applyPlacements()
 {
-    for (const Placement &p : placements_) {
-        const int left = p.anchor ? p.anchor->x() + toUnits(p.offsetTwips)
-                                  : qRound(p.leftTwips * pixelsPerTwip_);
-        p.widget->move(left, p.widget->y());
+    for (const Placement &p : placements_)
+        p.label->move(p.anchor->x() + qRound(p.offsetTwips * pixelsPerTwip_), p.label->y());
+    placeCrosses();
+}
+
+void FrmOperativo::placeCrosses()
+{
+    const struct {
+        Control frame;
+        Line first, second;
+    } crosses[] = {{Control::lblLinee, Line::Line3, Line::Line4},
+                   {Control::lblLineeS, Line::Line1, Line::Line2}};
+    for (const auto &cross : crosses) {
+        const QRect r = label(cross.frame)->geometry();
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        line(cross.first)->setEnds(QPoint(x, y), QPoint(x + w, y + h));
+        line(cross.second)->setEnds(QPoint(x, y + h), QPoint(x + w, y));
     }
 }
 
@@ -517,58 +529,17 @@ void FrmOperativo::setCaption(Control control, const QString &caption)
         l->setText(caption);
 }
 
-QRect FrmOperativo::geometry(Control control) const
-{
-    const QLabel *l = label(control);
-    return l ? l->geometry() : QRect();
-}
-
-void FrmOperativo::setLeft(Control control, int left)
+void FrmOperativo::alignLeft(Control control, Control anchor, int offsetTwips)
 {
     QLabel *l = label(control);
-    if (!l)
+    const QLabel *a = label(anchor);
+    if (!l || !a || l == a)
         return;
-    l->move(left, l->y());
-
-    // What the engine lined the control up with: a reference mark, or an answer cell at a
-    // distance it asked for in twips.
-    Placement placement{l, nullptr, 0, pixelsPerTwip_ > 0 ? left / pixelsPerTwip_ : 0.0};
-    const Control anchors[] = {Control::lblRifer0, Control::lblRifer1, Control::lblRifer2,
-                               Control::lblRif2_1, Control::lblRif2_3, Control::lblRisultato1,
-                               Control::lblSegno2};
-    for (int offset : {0, lastTwipsAsked_}) {
-        for (Control a : anchors) {
-            const QLabel *anchor = label(a);
-            if (anchor != l && anchor->parentWidget() == l->parentWidget()
-                && anchor->x() + toUnits(offset) == left) {
-                placement.anchor = anchor;
-                placement.offsetTwips = offset;
-                break;
-            }
-        }
-        if (placement.anchor)
-            break;
-    }
-    std::erase_if(placements_, [l](const Placement &p) { return p.widget == l; });
-    placements_.push_back(placement);
-}
-
-int FrmOperativo::twipsToUnits(int twips) const
-{
-    // The cross grows with the window like everything else.
-    lastTwipsAsked_ = twips;
-    return toUnits(twips);
-}
-
-int FrmOperativo::toUnits(int twips) const
-{
-    return qRound(twips * pixelsPerTwip_);
-}
-
-void FrmOperativo::setLineEnds(Line line, QPoint from, QPoint to)
-{
-    if (ExerciseLine *l = this->line(line))
-        l->setEnds(from, to);
+    std::erase_if(placements_, [l](const Placement &p) { return p.label == l; });
+    placements_.push_back({l, a, offsetTwips});
+    l->move(a->x() + qRound(offsetTwips * pixelsPerTwip_), l->y());
+    if (control == Control::lblLinee || control == Control::lblLineeS)
+        placeCrosses();
 }
 
 void FrmOperativo::setLineVisible(Line line, bool visible)

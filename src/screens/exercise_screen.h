@@ -54,10 +54,7 @@ public:
 
     // ExerciseView
     void setCaption(Control control, const QString &caption) override;
-    QRect geometry(Control control) const override;
-    void setLeft(Control control, int left) override;
-    int twipsToUnits(int twips) const override;
-    void setLineEnds(Line line, QPoint from, QPoint to) override;
+    void alignLeft(Control control, Control anchor, int offsetTwips) override;
     void setLineVisible(Line line, bool visible) override;
     void setFrameEnabled(Frame frame, bool enabled) override;
     void bringToFront(Frame frame) override;
@@ -66,7 +63,6 @@ public:
     void setMenuEntryEnabled(MenuEntry entry, bool enabled) override;
     void openReport() override;
     void closeScreen() override;
-    using QWidget::geometry;
     using QWidget::setFocus;
 
     // Puts the five panels on the corner marked by lblRiferimento.
@@ -127,20 +123,18 @@ private:
     QFrame *fraElaborazione_ = nullptr;
     QAction *mnuVisualizza_ = nullptr;
 
-    // Where the engine put the cells, correction labels and cross frames of the problem on
-    // show, in the order it did so, so that a new size puts them back in the same places: on
-    // the reference mark (or the answer cell) whose left they took, plus a distance in twips,
-    // or failing that at the same left in design twips.
+    // How the engine lined up the cells, correction labels and cross frames of the problem on
+    // show, in the order it did so (an anchor is placed before what follows it), so that every
+    // layout puts them back in the same places.
     struct Placement {
-        QWidget *widget = nullptr;
-        const QWidget *anchor = nullptr;
+        QLabel *label = nullptr;
+        const QLabel *anchor = nullptr;
         int offsetTwips = 0;
-        double leftTwips = 0;
     };
-    void replacePlacements();
-    int toUnits(int twips) const;
+    void applyPlacements();
+    // Lays each cross's two lines over the diagonals of its frame, wherever that is now.
+    void placeCrosses();
     std::vector<Placement> placements_;
-    mutable int lastTwipsAsked_ = 0;
     double pixelsPerTwip_ = 1.0 / 15;
     bool posed_ = false;
     bool backgroundPressed_ = false;

@@ -31,12 +31,7 @@ struct Drill {
         state.padB = twoCharPad(b);
         state.padResult = twoCharPad(operation == Operation::Subtraction ? a - b : a * b);
         state.layoutCodeMin = state.layoutCodeMax = Integer(layoutCode);
-        switch (operation) {
-        case Operation::Addition: engine.VisualizzaAdd(); break;
-        case Operation::Subtraction: engine.VisualizzaSot(); break;
-        case Operation::Multiplication: engine.VisualizzaMol(); break;
-        case Operation::Division: engine.VisualizzaDiv(); break;
-        }
+        engine.showProblem(operation);
     }
 
     // The drill settings of the main screen: objective k, level n, operation mode.

@@ -2,8 +2,6 @@
 
 #include "engine/exercise_engine.h"
 
-#include <QtMath>
-
 #include <algorithm>
 
 namespace {
@@ -66,10 +64,8 @@ RecordingView::RecordingView()
     captions_[Control::lblRisultato1] = QStringLiteral("?");
     captions_[Control::lblSegno2] = QStringLiteral("?");
 
-    for (Line l : {Line::Line1, Line::Line2, Line::Line3, Line::Line4}) {
-        lineEnds_[l] = {};
+    for (Line l : {Line::Line1, Line::Line2, Line::Line3, Line::Line4})
         lineVisible_[l] = false;
-    }
     for (int f = int(Frame::fraNumero); f <= int(Frame::fraAvviso); ++f)
         frameEnabled_[Frame(f)] = true;
     for (ButtonArray a : kArrays)
@@ -85,24 +81,14 @@ void RecordingView::setCaption(Control control, const QString &caption)
     captions_[control] = caption;
 }
 
-QRect RecordingView::geometry(Control control) const
+void RecordingView::alignLeft(Control control, Control anchor, int offsetTwips)
 {
-    return geometry_.at(control);
+    geometry_.at(control).moveLeft(geometry_.at(anchor).left() + offsetTwips);
 }
 
-void RecordingView::setLeft(Control control, int left)
+int RecordingView::left(Control control) const
 {
-    geometry_[control].moveLeft(left);
-}
-
-int RecordingView::twipsToUnits(int twips) const
-{
-    return qRound(twips * unitsPerTwip);
-}
-
-void RecordingView::setLineEnds(Line line, QPoint from, QPoint to)
-{
-    lineEnds_[line] = {from, to};
+    return geometry_.at(control).left();
 }
 
 void RecordingView::setLineVisible(Line line, bool visible)
@@ -211,16 +197,6 @@ QString RecordingView::focusCaption() const
 bool RecordingView::lineVisible(Line line) const
 {
     return lineVisible_.at(line);
-}
-
-QPoint RecordingView::lineFrom(Line line) const
-{
-    return lineEnds_.at(line).first;
-}
-
-QPoint RecordingView::lineTo(Line line) const
-{
-    return lineEnds_.at(line).second;
 }
 
 bool RecordingView::numberCrossShown() const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QStringList>
 
 #include <map>
@@ -16,8 +17,7 @@ class ExerciseEngine;
 // positions of the cells. Focus behaves as a toolkit's would: a disabled button, or one in a
 // disabled panel, does not take it, and loses it when it is disabled.
 //
-// Geometry is a made-up design in twips (one unit per twip unless unitsPerTwip says
-// otherwise): slot markers of fraNumero at 400, 3400 and 6400, signs at 2500 and 5500; in
+// Geometry is a made-up design in twips: slot markers of fraNumero at 400, 3400 and 6400, signs at 2500 and 5500; in
 // fraSegno the numbers at 200, 3400 and 6600 and the markers between them at 2300 and 5500.
 class RecordingView : public ExerciseView {
 public:
@@ -25,10 +25,7 @@ public:
 
     // ExerciseView
     void setCaption(Control control, const QString &caption) override;
-    QRect geometry(Control control) const override;
-    void setLeft(Control control, int left) override;
-    int twipsToUnits(int twips) const override;
-    void setLineEnds(Line line, QPoint from, QPoint to) override;
+    void alignLeft(Control control, Control anchor, int offsetTwips) override;
     void setLineVisible(Line line, bool visible) override;
     void setFrameEnabled(Frame frame, bool enabled) override;
     void bringToFront(Frame frame) override;
@@ -52,9 +49,9 @@ public:
     QStringList enabledButtons(Frame panel) const;
     std::optional<ButtonId> focus() const { return focus_; }
     QString focusCaption() const;   // "" when no button has the focus
+    // A control's left edge in design twips, after the alignments asked for.
+    int left(Control control) const;
     bool lineVisible(Line line) const;
-    QPoint lineFrom(Line line) const;
-    QPoint lineTo(Line line) const;
     bool numberCrossShown() const;   // Line3 and Line4
     bool signCrossShown() const;     // Line1 and Line2
     bool anyCrossShown() const;
@@ -69,7 +66,6 @@ public:
     QList<MenuEntry> menuEntriesEnabled; // every setMenuEntryEnabled(..., true)
     int reportsOpened = 0;
     int closes = 0;
-    double unitsPerTwip = 1.0;
 
 private:
     static bool isPanel(Frame frame);
@@ -77,7 +73,6 @@ private:
 
     std::map<Control, QString> captions_;
     std::map<Control, QRect> geometry_;
-    std::map<Line, std::pair<QPoint, QPoint>> lineEnds_;
     std::map<Line, bool> lineVisible_;
     std::map<Frame, bool> frameEnabled_;
     std::map<ButtonId, bool> buttonEnabled_;

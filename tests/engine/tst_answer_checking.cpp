@@ -229,7 +229,7 @@ private slots:
         d.pose(Operation::Division, 1, 7, 2);
         d.state.typedAnswer = typed;
         d.state.expectedAnswer = expected;
-        d.engine.checkAnswer();
+        d.engine.press({ButtonArray::Option1, NumberKey::Verifica});
         QCOMPARE(d.view.caption(Control::LblEsito), right ? QString("Esatto") : QString("Errato"));
         QCOMPARE(int(d.state.rightCount), right ? 1 : 0);
         QCOMPARE(int(d.state.wrongCount), right ? 0 : 1);

@@ -129,8 +129,8 @@ private slots:
         QCOMPARE(d.state.padA, QString("  "));
     }
 
-    // The cells go to the slots the problem asks for; the correction labels and the crosses
-    // follow the answer cells. The view works in pixels here (15 twips each).
+    // The cells go to the slots the problem asks for; the correction labels and the cross
+    // frames follow the answer cells.
     void cellsCorrectionsAndCrossesFollowTheAnswer_data()
     {
         QTest::addColumn<int>("code");
@@ -150,13 +150,12 @@ private slots:
         QFETCH(Control, number1Mark);
         QFETCH(Control, number2Mark);
         Drill d;
-        d.view.unitsPerTwip = 1.0 / 15;
         d.engine.startDrill();
         // Pose the other kind first, so every cell has to move.
         d.pose(Operation::Division, code >= 7 ? 4 : 10, 3, 4);
         d.pose(Operation::Division, code, 3, 4);
 
-        const auto left = [&](Control c) { return d.view.geometry(c).left(); };
+        const auto left = [&](Control c) { return d.view.left(c); };
         if (code <= 6) {
             QCOMPARE(left(Control::lblRisultato1), left(answerMark));
             QCOMPARE(left(Control::LblNumero1), left(number1Mark));
@@ -167,19 +166,9 @@ private slots:
         }
         QCOMPARE(left(Control::lblCorrezione), left(Control::lblRisultato1));
         QCOMPARE(left(Control::lblCorrezioneS), left(Control::lblSegno2));
-        QCOMPARE(left(Control::lblLinee), left(Control::lblRisultato1) + qRound(700.0 / 15));
+        QCOMPARE(left(Control::lblLinee), left(Control::lblRisultato1) + 700);
         QCOMPARE(left(Control::lblLineeS), left(Control::lblSegno2));
 
-        const struct { Control frame; Line first, second; } crosses[] = {
-            {Control::lblLinee, Line::Line3, Line::Line4},
-            {Control::lblLineeS, Line::Line1, Line::Line2}};
-        for (const auto &c : crosses) {
-            const QRect r = d.view.geometry(c.frame);
-            QCOMPARE(d.view.lineFrom(c.first), r.topLeft());
-            QCOMPARE(d.view.lineTo(c.first), QPoint(r.x() + r.width(), r.y() + r.height()));
-            QCOMPARE(d.view.lineFrom(c.second), QPoint(r.x(), r.y() + r.height()));
-            QCOMPARE(d.view.lineTo(c.second), QPoint(r.x() + r.width(), r.y()));
-        }
         QVERIFY(!d.view.anyCrossShown());
     }
 

@@ -50,10 +50,7 @@ public:
     }
 
     void setCaption(Control control, const QString &caption) override { captions_[idx(control)] = caption; }
-    QRect geometry(Control control) const override { return geometry_[idx(control)]; }
-    void setLeft(Control control, int left) override { geometry_[idx(control)].moveLeft(left); }
-    int twipsToUnits(int twips) const override { return twips; }
-    void setLineEnds(Line, QPoint, QPoint) override {}
+    void alignLeft(Control, Control, int) override {}
     void setLineVisible(Line, bool) override {}
     void setFrameEnabled(Frame frame, bool enabled) override { frameEnabled_[idx(frame)] = enabled; }
     void bringToFront(Frame frame) override
@@ -80,7 +77,6 @@ private:
     static std::size_t idx(E e) { return std::size_t(e); }
 
     std::array<QString, std::size_t(Control::LblTempoTotale) + 1> captions_;
-    std::array<QRect, std::size_t(Control::LblTempoTotale) + 1> geometry_{};
     std::array<bool, std::size_t(Frame::fraAvviso) + 1> frameEnabled_{};
     std::array<std::array<bool, NumberKey::Count>, 5> buttonEnabled_{};
     Frame front_ = Frame::fraTastierino;
