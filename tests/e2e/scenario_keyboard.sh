@@ -15,7 +15,7 @@ e2e_start_wm
 e2e_start_cups
 e2e_start_program
 e2e_wait_window OPERAZIONI
-today=$(date +'%-d %b %Y')   # the short date of the C locale the harness runs in
+today=$(date +'%d/%m/%Y')   # the harness runs in a non-Italian locale: the Italian short form
 
 # The main screen opens with the focus on the first objective; the curtain may still be opening.
 e2e_wait_field /frmInizio/client/Frame1/Option1\(0\) focus 1

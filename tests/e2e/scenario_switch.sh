@@ -12,7 +12,7 @@ e2e_start_wm
 e2e_start_cups
 e2e_start_program
 e2e_wait_window OPERAZIONI
-today=$(date +'%-d %b %Y')   # the short date of the C locale the harness runs in
+today=$(date +'%d/%m/%Y')   # the harness runs in a non-Italian locale: the Italian short form
 
 # The buttons of each screen in the order SPACE visits them.
 main_stops=('Option1(0)' 'Option1(1)' 'Option1(2)' 'Option1(3)' 'Option1(4)' 'Option1(5)'
