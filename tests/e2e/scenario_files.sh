@@ -8,7 +8,10 @@
 #     still steers the drill, the drill works, the program ends normally, the file is untouched
 #     and no stray file is left. Skipped, and said so, where neither can be had;
 #  4. the file's name taken by a folder: nothing is read or written, the drill works, the
-#     program ends normally and the folder keeps what it held.
+#     program ends normally and the folder keeps what it held;
+#  5. a full disk (root only: a 16 KiB tmpfs filled to the last byte, mounted in a private mount
+#     namespace that a holder process keeps for two starts): "Cambia gli obiettivi" cannot save,
+#     the file keeps mode 1 and set 2 whole, and the next start reads them again.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_display
@@ -162,3 +165,48 @@ quit "name taken by a folder"
 assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "name taken by a folder"
 assert_folder "$E2E_WORKDIR/OPERAZIONI.dat" "nota.txt" "the folder named OPERAZIONI.dat"
 assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat/nota.txt" 'da non toccare\n' "the folder named OPERAZIONI.dat"
+
+# 5. A full disk holding mode 1 and set 2.
+E2E_PART=full_disk
+e2e_new_workdir
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount --propagation private true 2>/dev/null; then
+    e2e_log "SKIPPED part 5 (full disk): needs root with mount namespaces for a small tmpfs"
+else
+    # The holder mounts and fills the tmpfs in its own namespace and stays; each start enters
+    # that namespace (nsenter execs the program, so the harness keeps its process).
+    unshare --mount --propagation private bash -c \
+        'mount -t tmpfs -o size=16k tmpfs "$1" && printf " 1  2 \r\n" >"$1/OPERAZIONI.dat" &&
+         { cat /dev/zero >"$1/.riempimento" 2>/dev/null; ! printf x >>"$1/.riempimento"; } 2>/dev/null &&
+         exec sleep 300' \
+        full-disk "$E2E_WORKDIR" </dev/null >/dev/null 2>&1 &
+    holder=$!
+    E2E_PIDS+=("$holder")
+    seen=/proc/$holder/root$E2E_WORKDIR
+    e2e_poll 10 eval "[ -f '$seen/.riempimento' ] && [ \"\$(cat /proc/$holder/comm)\" = sleep ]" ||
+        e2e_fail "the full disk could not be prepared (or it was not full)"
+    wrapper=$E2E_TMP/bin/full-disk
+    printf '#!/bin/bash\nexec nsenter -t %s -m -- bash -c '\''cd "$1" && exec "$2"'\'' full-disk "$PWD" %q\n' \
+        "$holder" "$E2E_PROGRAM" >"$wrapper"
+    chmod 755 "$wrapper"
+    real=$E2E_PROGRAM
+    E2E_PROGRAM=$wrapper
+    start
+    e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 2" "full disk, at start"
+    e2e_click lblCambiaOb
+    e2e_wait_field Frame1 text "OBIETTIVI 1"
+    assert_bytes "$seen/OPERAZIONI.dat" ' 1  2 \r\n' "full disk, after Cambia gli obiettivi"
+    quit "full disk"
+    assert_bytes "$seen/OPERAZIONI.dat" ' 1  2 \r\n' "full disk, after Esci"
+    # Mode 1 and set 2 again on the next start: the drill poses additions.
+    start
+    E2E_PROGRAM=$real
+    e2e_assert_eq "$(e2e_value Frame1 text)" "OBIETTIVI 2" "full disk, the next start"
+    e2e_click lblCambiaOb
+    e2e_wait_field Frame1 text "OBIETTIVI 1"
+    choose 0 0
+    drill + 1
+    quit "full disk, the next start"
+    assert_folder "$seen" ".riempimento OPERAZIONI.dat" "full disk"
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+fi
