@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/program_state.h"
+
+#include <QString>
+
+// How a pupil works the program and what helps them: kept in "<exeBaseName>.ini" beside the
+// objectives file, which stays untouched. Times are in milliseconds.
+struct AccessSettings {
+    enum class InputMethod { MouseKeyboard, TwoSwitches, OneSwitch };
+    enum class SwitchInput { Space, Enter, AnyKey, MouseClick };
+    enum class HighlightSize { Small, Large };
+
+    static constexpr int kIntervalMin = 500, kIntervalMax = 5000, kIntervalStep = 100;
+    static constexpr int kIntervalDefault = 1500;
+    // The first stop of a screen may stay up to two longest intervals longer.
+    static constexpr int kFirstStopExtraMax = 2 * kIntervalMax;
+    static constexpr int kRoundsMin = 1, kRoundsMax = 5, kRoundsDefault = 3;
+    static constexpr int kAcceptanceMax = 500;
+    static constexpr int kPauseAfterChoiceMax = 2000, kPauseAfterChoiceDefault = 500;
+
+    InputMethod inputMethod = InputMethod::MouseKeyboard;
+    int scanIntervalMs = kIntervalDefault;
+    // Extra time on the first stop of a screen, so the pupil can see where the scan begins.
+    int firstStopExtraMs = kIntervalDefault;
+    int roundsBeforePause = kRoundsDefault;
+    SwitchInput switchInput = SwitchInput::Space;
+    int acceptanceMs = 0;
+    int pauseAfterChoiceMs = kPauseAfterChoiceDefault;
+    HighlightSize highlightSize = HighlightSize::Small;
+    bool speech = false;
+    bool readHighlighted = false;
+
+    bool operator==(const AccessSettings &) const = default;
+};
+
+// "<exeBaseName>.ini".
+QString accessSettingsFileName(const ProgramState &state);
+
+// Reads the settings at path. A missing, unreadable or malformed file, or a value that makes
+// no sense, gives the default of that value; numbers out of range are brought into range.
+AccessSettings loadAccessSettings(const QString &path);
+// Writes every setting to path; false when the file could not be written.
+bool saveAccessSettings(const QString &path, const AccessSettings &settings);
+
+// The settings file of the program in the current folder, where the objectives file lives.
+QString accessSettingsPath(const ProgramState &state);
