@@ -73,6 +73,8 @@ QString numberInWords(int n)
 {
     if (n < 0 || n > 9999)
         return {};
+    if (n == 0)
+        return QStringLiteral("zero");
     if (n < 1000)
         return belowThousand(n);
     const int thousands = n / 1000, rest = n % 1000;
