@@ -1,0 +1,34 @@
+#pragma once
+
+#include "input/auto_scanner.h"
+
+// A scan timer on a clock that moves only when the test says: advance() fires each timeout
+// that falls due, at its own time.
+class FakeScanTimer final : public ScanTimer {
+public:
+    qint64 now = 0;
+
+    void start(int ms) override
+    {
+        deadline_ = now + ms;
+        active_ = true;
+    }
+    void stop() override { active_ = false; }
+    bool active() const { return active_; }
+
+    void advance(qint64 ms)
+    {
+        const qint64 end = now + ms;
+        while (active_ && deadline_ <= end) {
+            now = deadline_;
+            active_ = false;
+            if (timeout)
+                timeout();
+        }
+        now = end;
+    }
+
+private:
+    qint64 deadline_ = 0;
+    bool active_ = false;
+};
