@@ -2,6 +2,7 @@
 #include "core/drill_settings.h"
 #include "core/program_state.h"
 #include "core/random.h"
+#include "printing/print_handover.h"
 #include "printing/printer_port.h"
 #include "screens/app_context.h"
 #include "screens/bench_probe.h"
@@ -20,6 +21,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -91,5 +93,13 @@ int main(int argc, char *argv[])
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();
-    return app.exec();
+    const int status = app.exec();
+    // A print server that never answered still holds a thread inside the print library, with
+    // its locks and a reference to the printer above. Tearing those down under it could hang or
+    // crash the exit; everything worth keeping has been saved when the main screen closed.
+    if (PrintHandover::running() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -27,6 +27,7 @@ struct CupsClient::Api {
     void (*freeOptions)(int count, cups_option_t *options) = nullptr;
     int (*printFile)(const char *printer, const char *file, const char *title, int count,
                      cups_option_t *options) = nullptr;
+    int (*cancelJob)(const char *printer, int job) = nullptr;
     const char *(*lastErrorString)() = nullptr;
     void (*setServer)(const char *server) = nullptr;
 
@@ -56,6 +57,8 @@ CupsClient::CupsClient() : api_(new Api)
         && api_->resolve(api_->printFile, "cupsPrintFile")
         && api_->resolve(api_->lastErrorString, "cupsLastErrorString")
         && api_->resolve(api_->setServer, "cupsSetServer");
+    // Only needed to withdraw a job nobody waits for any more; printing works without it.
+    api_->resolve(api_->cancelJob, "cupsCancelJob");
 }
 
 std::optional<CupsClient::Destination> CupsClient::defaultDestination()
@@ -106,6 +109,13 @@ int CupsClient::printFile(const QString &printer, const QString &path, const QSt
     if (job == 0 && error)
         *error = lastErrorString();
     return job;
+}
+
+bool CupsClient::cancelJob(const QString &printer, int job)
+{
+    if (!loaded_ || !api_->cancelJob)
+        return false;
+    return api_->cancelJob(printer.toLocal8Bit().constData(), job) != 0;
 }
 
 QString CupsClient::lastErrorString() const

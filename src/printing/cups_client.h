@@ -27,6 +27,8 @@ public:
     // Sends a file; returns the job id, or 0 with the server's reason in `error`.
     int printFile(const QString &printer, const QString &path, const QString &title,
                   const QList<QPair<QByteArray, QByteArray>> &options, QString *error);
+    // Withdraws a job the server has taken; false when it could not.
+    bool cancelJob(const QString &printer, int job);
     QString lastErrorString() const;
 
 private:

@@ -56,3 +56,13 @@ PrintOutcome PrintOutcome::fileError(const QString &path, const QString &detail)
     return make(PrintStatus::FileError,
                 QStringLiteral("Non è stato possibile salvare il file %1.").arg(path), detail);
 }
+
+PrintOutcome PrintOutcome::noAnswer()
+{
+    return make(PrintStatus::NoAnswer, QStringLiteral("La stampante non risponde."), {});
+}
+
+PrintOutcome PrintOutcome::cancelled()
+{
+    return make(PrintStatus::Cancelled, {}, {});
+}

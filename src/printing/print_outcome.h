@@ -11,6 +11,8 @@ enum class PrintStatus {
     JobRefused,         // the queue did not take the job
     PrinterError,       // the page could not be prepared or sent
     FileError,          // the PDF file could not be written
+    NoAnswer,           // the print server did not answer in time: nothing reported as printed
+    Cancelled,          // the user stopped the printout: nothing to say
 };
 
 // What became of one printout. Nothing here ends the program: the screen shows `message`
@@ -25,7 +27,8 @@ struct PrintOutcome {
     bool printerUnavailable() const
     {
         return status == PrintStatus::NoPrinter || status == PrintStatus::QueueStopped
-            || status == PrintStatus::JobRefused || status == PrintStatus::PrinterError;
+            || status == PrintStatus::JobRefused || status == PrintStatus::PrinterError
+            || status == PrintStatus::NoAnswer;
     }
 
     static PrintOutcome printed() { return {}; }
@@ -36,9 +39,11 @@ struct PrintOutcome {
     static PrintOutcome jobRefused(const QString &printer, const QString &detail = {});
     static PrintOutcome printerError(const QString &detail = {});
     static PrintOutcome fileError(const QString &path, const QString &detail = {});
+    static PrintOutcome noAnswer();
+    static PrintOutcome cancelled();
 };
 
-// The message boxes' texts.
+// The messages' texts.
 inline constexpr const char *kTooFewOperationsMessage = "Esegui almeno 10 operazioni. ";
 inline constexpr const char *kFontMissingMessage =
     "Devi installare il font Courier o il font Courier New";

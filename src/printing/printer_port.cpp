@@ -3,6 +3,7 @@
 #include "core/whole_file_write.h"
 #include "printing/cups_client.h"
 #include "printing/page_cursor.h"
+#include "printing/print_handover.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -116,6 +117,12 @@ PrintOutcome printToDefaultPrinter(const QList<Page> &pages)
                                    {{"media", layout.pageSize().key().toUtf8()}}, &error);
     if (job == 0)
         return PrintOutcome::jobRefused(dest->name, error);
+    // The server answered too late: the user has been told the page was not printed, so it
+    // must not come out now.
+    if (PrintHandover::abandonedOnThisThread()) {
+        cups.cancelJob(dest->name, job);
+        return PrintOutcome::cancelled();
+    }
     return PrintOutcome::printed();
 }
 

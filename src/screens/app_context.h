@@ -6,6 +6,7 @@
 #include "printing/printer_port.h"
 #include "screens/screen_registry.h"
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -33,4 +34,7 @@ struct AppContext {
     // Where to save a page as PDF when the printer cannot take it: given the suggested file
     // name, returns the chosen path, or empty to give up. Unset, a file dialog asks.
     std::function<QString(QWidget *parent, const QString &suggestedName)> choosePdfPath;
+
+    // How long the print server has to take a page before the user hears it does not answer.
+    std::chrono::milliseconds printAnswerLimit{15000};
 };

@@ -235,16 +235,17 @@ void FrmAttestato::option5Pressed(int index)
 void FrmAttestato::printTheCertificate()
 {
     const QSizeF printed = twipsOfPicture(picture1_->image());
-    const PrintOutcome outcome = printWithFeedback(
+    printWithFeedbackLater(
         this, ctx_,
         [this, printed](PrinterPort &printer) {
             return printCertificate(printer, shown_, loadDate_, printed);
         },
-        QStringLiteral("attestato.pdf"));
-    if (outcome.status == PrintStatus::TooFewOperations) {
-        option5_->button(0)->setEnabled(false);
-        option5_->focusButton(1);
-    }
+        QStringLiteral("attestato.pdf"), [this](const PrintOutcome &outcome) {
+            if (outcome.status == PrintStatus::TooFewOperations) {
+                option5_->button(0)->setEnabled(false);
+                option5_->focusButton(1);
+            }
+        });
 }
 
 void FrmAttestato::closeEvent(QCloseEvent *event)

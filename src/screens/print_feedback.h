@@ -10,17 +10,27 @@ class QWidget;
 // Runs a print routine on the context's printer and tells the user what became of it, the same
 // way on every screen:
 // - printed: nothing to say;
-// - refused for a reason of the page (too few operations, no Courier font): its message box;
-// - the printer could not take the page (none installed, stopped, refused, failed): the message,
-//   and the offer to save the page as a PDF file instead, which runs the same routine into the
-//   file the user picks.
-// Nothing here ends the program. Returns the final outcome (the PDF's, when one was saved).
+// - refused for a reason of the page (too few operations, no Courier font): its message;
+// - the printer could not take the page (none installed, stopped, refused, failed, no answer
+//   within the context's time limit): the message, and the offer to save the page as a PDF
+//   file instead: "Sì" saves it in the OPERAZIONI folder of the user's documents and says
+//   where, "Scegli..." lets the user pick the file, "No" gives up;
+// - stopped by the user ("Annulla" while the page is being handed over): nothing to say.
+// The page is composed here; only handing it to the printer runs on another thread, and while
+// that takes more than a moment the "Stampa in corso..." panel is up. Every message is a
+// MessagePanel. Nothing here ends the program. Returns the final outcome (the PDF's, when one
+// was saved).
 PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,
                                const std::function<PrintOutcome(PrinterPort &)> &job,
                                const QString &suggestedPdfName);
 
-// The question asked when the printer could not take the page.
-inline constexpr const char *kOfferPdfQuestion = "Vuoi salvare la pagina come file PDF?";
+// The same, once the button press that asked for it has returned: a press through the
+// accessibility interface is answered at once, not when the last message is closed. `then`
+// gets the final outcome. Nothing runs if `parent` is gone by then; `job` must hold copies.
+void printWithFeedbackLater(QWidget *parent, AppContext &context,
+                            std::function<PrintOutcome(PrinterPort &)> job,
+                            const QString &suggestedPdfName,
+                            std::function<void(const PrintOutcome &)> then = {});
 
 // Runs a print routine into a PDF file the user names, for a page or pages to share: the save
 // dialog (or the context's choosePdfPath) with the suggested name, ".pdf" added when missing,
@@ -31,6 +41,18 @@ inline constexpr const char *kOfferPdfQuestion = "Vuoi salvare la pagina come fi
 PrintOutcome saveAsPdfWithFeedback(QWidget *parent, AppContext &context,
                                    const std::function<PrintOutcome(PrinterPort &)> &job,
                                    const QString &suggestedPdfName);
+// The same, once the button press that asked for it has returned (see printWithFeedbackLater).
+void saveAsPdfWithFeedbackLater(QWidget *parent, AppContext &context,
+                                std::function<PrintOutcome(PrinterPort &)> job,
+                                const QString &suggestedPdfName);
+
+// The folder "Sì" saves into: OPERAZIONI in the user's documents folder.
+QString documentsPdfFolder();
+
+// The question asked when the printer could not take the page.
+inline constexpr const char *kOfferPdfQuestion = "Vuoi salvare la pagina come file PDF?";
+// Shown while the page is being handed to the printer.
+inline constexpr const char *kPrintingMessage = "Stampa in corso...";
 
 inline constexpr const char *kReplaceFileQuestion = "Il file %1 esiste già. Vuoi sostituirlo?";
 inline constexpr const char *kPdfSavedMessage = "Schede salvate nel file %1.";

@@ -319,7 +319,7 @@ void FrmStampaEsercizio::command8Click()
 
 void FrmStampaEsercizio::printTheReport()
 {
-    printWithFeedback(
+    printWithFeedbackLater(
         this, ctx_,
         [this](PrinterPort &printer) {
             return printReport(printer, ctx_.state, ctx_.clock.today());

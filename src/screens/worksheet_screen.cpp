@@ -431,7 +431,7 @@ void FrmStampaSchede::printSheetFor(int printTarget)
     if (copies_ > 1) {
         // The whole set in one job, whichever print button was pressed: each pupil's sheet
         // and the teachers' sheet with the same number.
-        printWithFeedback(
+        printWithFeedbackLater(
             this, ctx_, [this](PrinterPort &printer) { return printSet(printer); },
             worksheetPdfName(ws_, ctx_.clock.today()));
         return;
@@ -440,9 +440,11 @@ void FrmStampaSchede::printSheetFor(int printTarget)
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
         buffer << ws_.printBuffer[n];
     const QString objective = ws_.objectiveText;
-    printWithFeedback(
+    printWithFeedbackLater(
         this, ctx_,
-        [&](PrinterPort &printer) { return printSheet(printer, objective, buffer, printTarget); },
+        [objective, buffer, printTarget](PrinterPort &printer) {
+            return printSheet(printer, objective, buffer, printTarget);
+        },
         printTarget == kPupilsSheet ? QStringLiteral("scheda-alunni.pdf")
                                     : QStringLiteral("scheda-docenti.pdf"));
 }
@@ -513,7 +515,7 @@ PrintOutcome FrmStampaSchede::printSet(PrinterPort &printer)
 
 void FrmStampaSchede::salvaPdf()
 {
-    saveAsPdfWithFeedback(
+    saveAsPdfWithFeedbackLater(
         this, ctx_, [this](PrinterPort &printer) { return printSet(printer); },
         worksheetPdfName(ws_, ctx_.clock.today()));
 }

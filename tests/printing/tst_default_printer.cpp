@@ -1,6 +1,7 @@
 // The default-printer path against a private CUPS server: its own configuration, spool and
 // port, reached through CUPS_SERVER, so the machine's own printers are never addressed.
 
+#include "printing/print_handover.h"
 #include "printing/printer_port.h"
 #include "printing/report_page.h"
 #include "support_printing.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -180,6 +183,29 @@ private slots:
         // And the queue works again afterwards.
         QVERIFY(SystemPrinterPort().print(onePage()).ok());
         QCOMPARE(spooledFiles().size(), 2);
+    }
+
+    void silentServerIsLeftAndTheLateJobWithdrawn()
+    {
+        // The server is stopped, not gone: it takes the connection and never answers. Jobs are
+        // held, so a late one stays in the queue for the test to see instead of printing at once.
+        QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("Aula"), QStringLiteral("-o"),
+                                                QStringLiteral("job-hold-until-default=indefinite")}));
+        QVERIFY(cups({QStringLiteral("lpstat"), QStringLiteral("-o"), QStringLiteral("Aula")}).trimmed().isEmpty());
+        QVERIFY(::kill(pid_t(cupsd_.processId()), SIGSTOP) == 0);
+        SystemPrinterPort printer;
+        PrintHandover handover([&printer, page = onePage()] { return printer.print(page); });
+        const bool answered = handover.waitFor(std::chrono::milliseconds(1500));
+        handover.abandon();
+        QVERIFY(::kill(pid_t(cupsd_.processId()), SIGCONT) == 0);
+        QVERIFY(!answered);
+
+        // Once the server answers, the job it took is withdrawn: nobody was told it printed.
+        QTRY_VERIFY_WITH_TIMEOUT(handover.finished(), 60000);
+        QCOMPARE(handover.outcome().status, PrintStatus::Cancelled);
+        QCOMPARE(cups({QStringLiteral("lpstat"), QStringLiteral("-o"), QStringLiteral("Aula")}).trimmed(), QString());
+        QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("Aula"), QStringLiteral("-o"),
+                                                QStringLiteral("job-hold-until-default=no-hold")}));
     }
 
 private:

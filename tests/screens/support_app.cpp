@@ -1,10 +1,12 @@
 #include "support_app.h"
 
 #include "input/button_panel.h"
+#include "screens/message_panel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QMessageBox>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -74,6 +76,13 @@ PanelButton *findButton(QWidget *window, const QString &name)
 void click(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // Back in the event loop, what the press queued runs (a printout and its messages).
+    runQueuedCalls();
+}
+
+void runQueuedCalls()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 QString runModal(const std::function<void()> &action,
@@ -101,6 +110,7 @@ QString runModal(const std::function<void()> &action,
     poll->start();
     // If nothing modal comes up, the poll simply never fires its handler.
     action();
+    runQueuedCalls();
     delete poll;
     return name;
 }
@@ -117,7 +127,7 @@ QStringList runModals(const std::function<void()> &action,
         if (!modal || done.contains(modal) || !modal->isVisible())
             return;
         done.append(modal);
-        auto *box = qobject_cast<QMessageBox *>(modal);
+        auto *box = qobject_cast<MessagePanel *>(modal);
         seen << (box ? box->text() : modal->objectName());
         const qsizetype i = seen.size() - 1;
         if (i < handlers.size())
@@ -127,6 +137,7 @@ QStringList runModals(const std::function<void()> &action,
     });
     poll.start();
     action();
+    runQueuedCalls();
     return seen;
 }
 
@@ -141,4 +152,30 @@ std::function<void(QWidget *)> answer(const QString &caption)
         }
         QFAIL(qPrintable(QStringLiteral("no button ") + caption));
     };
+}
+
+QStringList messagesOfAccessiblePress(PanelButton *button)
+{
+    QStringList seen;
+    bool returned = false;
+    QList<QPointer<QWidget>> done;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *panel = qobject_cast<MessagePanel *>(QApplication::activeModalWidget());
+        if (!panel || done.contains(panel) || !panel->isVisible())
+            return;
+        done.append(panel);
+        seen << (returned ? QStringLiteral("after: ") : QStringLiteral("during: ")) + panel->text();
+        panel->reject();
+    });
+    poll.start();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    if (!accessible || !accessible->actionInterface())
+        return {QStringLiteral("no accessible press action")};
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    returned = true;
+    runQueuedCalls();
+    QTest::qWait(200);   // the animated click comes up again
+    return seen;
 }

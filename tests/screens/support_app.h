@@ -42,19 +42,28 @@ struct TestApp {
 
 // A panel button by its objectName ("Option1(2)") among a window's children.
 PanelButton *findButton(QWidget *window, const QString &name);
-// A mouse-down and release on a widget, as a pupil clicks.
+// A mouse-down and release on a widget, as a pupil clicks, and what the press queued for after.
 void click(QWidget *widget);
+// Runs the calls a press queued for after it returns (the messages a print button brings up).
+void runQueuedCalls();
 // Runs `action` (which opens a modal screen) and, once the modal screen is up, hands it to
 // `whileOpen` (which should close it). Returns the modal screen's objectName, or empty when none
 // opened.
 QString runModal(const std::function<void()> &action,
                  const std::function<void(QWidget *)> &whileOpen);
 
-// Every modal window that comes up while `action` runs, in turn: its text (a message box's
+// Every modal window that comes up while `action` runs, or the calls it queued run, in turn:
+// its text (a message panel's
 // text, or the window's name) is recorded and the matching handler closes it. A modal window
 // without a handler, or one its handler leaves open, is closed, so a fault fails the test
 // instead of hanging it.
 QStringList runModals(const std::function<void()> &action,
                       const QList<std::function<void(QWidget *)>> &handlers = {});
-// A handler for runModals: clicks the button of a message box that reads `caption`.
+// A handler for runModals: clicks the button of a message panel that reads `caption`.
 std::function<void(QWidget *)> answer(const QString &caption);
+
+// Presses a button through its accessibility "Press" action, as a screen reader or a switch
+// tool does, and lists the message panels that came up: "during: TEXT" for one opened before the
+// action returned (the tool would wait for its answer until the panel closed), "after: TEXT" for
+// one opened once it had returned. Each panel is closed unanswered.
+QStringList messagesOfAccessiblePress(PanelButton *button);

@@ -8,7 +8,6 @@
 #include "screens/report_screen.h"
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -515,7 +514,7 @@ void TestCertificateScreen::printerUnavailableOffersAPdf()
     app.context.choosePdfPath = [&](QWidget *, const QString &) { return path; };
     Screen s(app);
     const QStringList messages = runModals([&] { click(s.button(0)); },
-                                           {answer(QStringLiteral("Sì")), answer(QStringLiteral("OK"))});
+                                           {answer(QStringLiteral("Scegli...")), answer(QStringLiteral("OK"))});
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages.at(0).contains(QStringLiteral("Aula")));
     QVERIFY(s.button(0)->isEnabled());

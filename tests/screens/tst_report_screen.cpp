@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -611,12 +610,12 @@ void TestReportScreen::printerUnavailableOffersAPdf()
     };
     Screen s(app);
     const QStringList messages =
-        runModals([&] { click(s.button(2)); }, {answer(QStringLiteral("Sì")), answer(QStringLiteral("OK"))});
+        runModals([&] { click(s.button(2)); }, {answer(QStringLiteral("Scegli...")), answer(QStringLiteral("OK"))});
     QCOMPARE(messages.size(), 2);
     QVERIFY2(messages.at(0).startsWith(QStringLiteral("Nessuna stampante disponibile")),
              qPrintable(messages.at(0)));
     QVERIFY2(messages.at(1).contains(QStringLiteral("elenco.pdf")), qPrintable(messages.at(1)));
-    QVERIFY(suggested.endsWith(QStringLiteral(".pdf")));
+    QCOMPARE(suggested, QStringLiteral("esercizi_eseguiti_Marco_2026-05-04.pdf"));
     QCOMPARE(app.printer.pages.size(), 1);   // the printer was tried first
 
     // In the file: the texts where the page puts them, (10 + twips / 20) points from the corner.

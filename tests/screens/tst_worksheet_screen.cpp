@@ -3,6 +3,7 @@
 #include "input/button_panel.h"
 #include "printing/sheet_page.h"
 #include "screens/main_screen.h"
+#include "screens/message_panel.h"
 #include "screens/print_feedback.h"
 #include "screens/proportional_layout.h"
 #include "screens/worksheet_screen.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,17 +95,17 @@ PrintedSheet readSheet(const Page &page)
     return sheet;
 }
 
-// Answers the message boxes an action brings up, one handler per box in the order they come.
-// Returns the texts of the boxes seen.
+// Answers the messages an action brings up, one handler per message in the order they come.
+// Returns the texts of the messages seen.
 QStringList answerBoxes(const std::function<void()> &action,
-                        QList<std::function<void(QMessageBox *)>> handlers)
+                        QList<std::function<void(MessagePanel *)>> handlers)
 {
     QStringList seen;
     QPointer<QWidget> current;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<MessagePanel *>(QApplication::activeModalWidget());
         if (!box || box == current)
             return;
         current = box;
@@ -118,16 +118,17 @@ QStringList answerBoxes(const std::function<void()> &action,
     });
     poll.start();
     action();
+    runQueuedCalls();
     return seen;
 }
 
-// Presses the box's button with this caption.
-std::function<void(QMessageBox *)> pressBox(const QString &caption)
+// Presses the message's button with this caption.
+std::function<void(MessagePanel *)> pressBox(const QString &caption)
 {
-    return [caption](QMessageBox *box) {
-        for (QAbstractButton *b : box->buttons()) {
-            if (b->text().remove(QLatin1Char('&')) == caption) {
-                b->click();
+    return [caption](MessagePanel *box) {
+        for (PanelButton *b : box->panel()->buttons()) {
+            if (b->caption() == caption) {
+                click(b);
                 return;
             }
         }
@@ -233,9 +234,9 @@ private:
         void press(const QString &name) { click(button(name)); }
         void objective(int i) { press(QStringLiteral("Option1(%1)").arg(i)); }
         void level(int j) { press(QStringLiteral("Option2(%1)").arg(j)); }
-        void type(char c) { QTest::keyClick(QApplication::focusWidget(), c); }
+        void type(char c) { QTest::keyClick(QApplication::focusWidget(), c); runQueuedCalls(); }
         void space() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }
-        void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+        void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); runQueuedCalls(); }
         FrmStampaSchede *window;
     };
 
@@ -265,6 +266,7 @@ private slots:
     void changingTheObjectivesSet();
     void fontCheck_data();
     void fontCheck();
+    void accessiblePressIsAnsweredFirst();
     void printerTroubleKeepsTheProgramRunning_data();
     void printerTroubleKeepsTheProgramRunning();
     void noPrinterSavesARealPdf();
@@ -854,9 +856,9 @@ void TestWorksheetScreen::noPrinterSavesARealPdf()
     const QStringList teachers = s.shownLines();
     const QStringList boxes =
         answerBoxes([&] { click(s.button("CmdStampaDocenti")); },
-                    {pressBox(QStringLiteral("Sì")), pressBox(QStringLiteral("OK"))});
+                    {pressBox(QStringLiteral("Scegli...")), pressBox(QStringLiteral("OK"))});
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(suggested, QStringLiteral("scheda-docenti.pdf"));
+    QCOMPARE(suggested, QStringLiteral("scheda-docenti_2026-05-04.pdf"));
     QVERIFY2(boxes[1].contains(QStringLiteral("scheda docenti.pdf")), qPrintable(boxes[1]));
     QVERIFY(QFile::exists(path));
 
@@ -1406,7 +1408,7 @@ void TestWorksheetScreen::salvaPdfAsksBeforeReplacing()
     Sheet s(app);
     s.objective(0);
     s.level(0);
-    QList<std::function<void(QMessageBox *)>> handlers{pressBox(answer)};
+    QList<std::function<void(MessagePanel *)>> handlers{pressBox(answer)};
     if (replaced)
         handlers << pressBox(QStringLiteral("OK"));
     const QStringList boxes = answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, handlers);
@@ -1444,6 +1446,30 @@ void TestWorksheetScreen::salvaPdfLeavesNothingHalfWritten()
     path.clear();
     QCOMPARE(answerBoxes([&] { click(s.button("CmdSalvaPdf")); }, {}), QStringList());
     QCOMPARE(QDir(app.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+void TestWorksheetScreen::accessiblePressIsAnsweredFirst()
+{
+    // A screen reader's "Press" on the print buttons and on "SALVA PDF" gets its answer before
+    // the message opens.
+    TestApp app;
+    app.printer.fonts.clear();
+    app.context.choosePdfPath = [&](QWidget *, const QString &) {
+        return app.folder.filePath(QStringLiteral("schede.pdf"));
+    };
+    Sheet s(app);
+    s.objective(0);
+    s.level(0);
+    s.press("CmdSchedaAlunni");
+    const QString message = QStringLiteral("after: Devi installare il font Courier o il font Courier New");
+    QCOMPARE(messagesOfAccessiblePress(s.button("CmdStampaAlunni")), QStringList{message});
+    QCOMPARE(messagesOfAccessiblePress(s.button("CmdStampaDocenti")), QStringList{message});
+    QVERIFY(s.button("CmdSalvaPdf")->isEnabled());
+    // The PDF file is written with the system's own fonts.
+    QCOMPARE(messagesOfAccessiblePress(s.button("CmdSalvaPdf")),
+             QStringList{QStringLiteral("after: Schede salvate nel file %1.")
+                             .arg(app.folder.filePath(QStringLiteral("schede.pdf")))});
+    QVERIFY(app.printer.pages.isEmpty());
 }
 
 QTEST_MAIN(TestWorksheetScreen)
