@@ -50,6 +50,9 @@ public:
     virtual PrintOutcome print(const Page &page) = 0;
     // The pages as one job: one file, or one job in the printer's queue.
     virtual PrintOutcome printAll(const QList<Page> &pages) = 0;
+    // Whether printing waits for a print server, which may not answer: then the screens hand the
+    // pages over away from the window, with a time limit.
+    virtual bool waitsForAServer() const { return false; }
 };
 
 // The real one: the system's fonts and the default printer or a PDF file.
@@ -64,6 +67,7 @@ public:
     QStringList fontNames() const override { return installedCourierFamilies(); }
     PrintOutcome print(const Page &page) override { return printPage(page, target_); }
     PrintOutcome printAll(const QList<Page> &pages) override { return printPages(pages, target_); }
+    bool waitsForAServer() const override { return target_.kind == PrintTarget::Kind::DefaultPrinter; }
 
 private:
     PrintTarget target_;

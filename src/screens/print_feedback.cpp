@@ -121,10 +121,15 @@ PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,
                                const std::function<PrintOutcome(PrinterPort &)> &job,
                                const QString &suggestedPdfName)
 {
-    PageCollector collector(context.printer);
-    PrintOutcome outcome = job(collector);
-    if (outcome.ok() && !collector.jobs.isEmpty())
-        outcome = handOver(parent, context, collector.jobs);
+    PrintOutcome outcome;
+    if (context.printer.waitsForAServer()) {
+        PageCollector collector(context.printer);
+        outcome = job(collector);
+        if (outcome.ok() && !collector.jobs.isEmpty())
+            outcome = handOver(parent, context, collector.jobs);
+    } else {
+        outcome = job(context.printer);
+    }
     if (outcome.ok() || outcome.status == PrintStatus::Cancelled)
         return outcome;
 

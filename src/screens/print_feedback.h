@@ -16,8 +16,9 @@ class QWidget;
 //   file instead: "Sì" saves it in the OPERAZIONI folder of the user's documents and says
 //   where, "Scegli..." lets the user pick the file, "No" gives up;
 // - stopped by the user ("Annulla" while the page is being handed over): nothing to say.
-// The page is composed here; only handing it to the printer runs on another thread, and while
-// that takes more than a moment the "Stampa in corso..." panel is up. Every message is a
+// The page is composed here; on a printer that waits for a print server, handing it over runs
+// on another thread, and while that takes more than a moment the "Stampa in corso..." panel
+// is up. Every message is a
 // MessagePanel. Nothing here ends the program. Returns the final outcome (the PDF's, when one
 // was saved).
 PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,

@@ -31,6 +31,7 @@ namespace {
 class SilentPrinterPort final : public PrinterPort {
 public:
     QStringList fontNames() const override { return {QStringLiteral("Courier")}; }
+    bool waitsForAServer() const override { return true; }
     PrintOutcome printAll(const QList<Page> &) override { return print(Page()); }
     PrintOutcome print(const Page &) override
     {
