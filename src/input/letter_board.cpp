@@ -1,0 +1,209 @@
+#include "input/letter_board.h"
+
+#include "core/pupil_name.h"
+#include "input/auto_scanner.h"
+#include "input/button_panel.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString kErase = QStringLiteral("Cancella");
+const QString kDone = QStringLiteral("Fine");
+const QString kSpace = QStringLiteral("Spazio");
+} // namespace
+
+QList<QStringList> LetterBoard::layout()
+{
+    return {
+        {"A", "B", "C", "D", "E", "F", "G"},
+        {"H", "I", "J", "K", "L", "M", "N"},
+        {"O", "P", "Q", "R", "S", "T", "U"},
+        {"V", "W", "X", "Y", "Z", "'", kSpace},
+        {"À", "È", "É", "Ì", "Ò", "Ù"},
+        {kErase, kDone},
+    };
+}
+
+LetterBoard::LetterBoard(QWidget *parent) : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this))
+{
+    setObjectName(QStringLiteral("LetterBoard"));
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(4);
+    const QList<QStringList> keys = layout();
+    for (int r = 0; r < keys.size(); ++r) {
+        auto *frame = new QFrame(this);
+        frame->setObjectName(QStringLiteral("RigaLettere(%1)").arg(r));
+        auto *line = new QHBoxLayout(frame);
+        line->setContentsMargins(8, 8, 8, 8);
+        QList<int> indices;
+        for (const QString &caption : keys[r]) {
+            PanelButton *b = panel_->addButton(caption, frame);
+            b->installEventFilter(this);
+            line->addWidget(b);
+            indices << b->index();
+        }
+        column->addWidget(frame);
+        rowFrames_ << frame;
+        rows_ << indices;
+    }
+    panel_->setShowsFocus(true);
+    connect(panel_, &ButtonPanel::pressed, this, &LetterBoard::pressKey);
+    showTurn();
+}
+
+LetterBoard::~LetterBoard()
+{
+    scanWith(nullptr);
+}
+
+void LetterBoard::setName(const QString &name)
+{
+    const QString fitted = fitPupilName(name, int(name.size())).text;
+    if (fitted == name_)
+        return;
+    name_ = fitted;
+    emit nameChanged(name_);
+}
+
+void LetterBoard::scanWith(AutoScanner *scanner)
+{
+    if (scanner_) {
+        scanner_->stop();
+        scanner_->availability = nullptr;
+        scanner_->highlighted = nullptr;
+        scanner_->chosen = nullptr;
+    }
+    scanner_ = scanner;
+    if (!scanner_)
+        return;
+    scanner_->availability = [this] { return stopsNow(); };
+    scanner_->highlighted = [this](int stop) {
+        // A round through a row with no choice, ended by a pause: the next press starts on
+        // the rows again rather than in a row that was chosen by mistake.
+        if (stop < 0 && inRow_) {
+            inRow_ = false;
+            row_ = 0;
+        }
+        goToStop(stop);
+    };
+    scanner_->chosen = [this](int stop) {
+        goToStop(stop);
+        choose();
+    };
+    inRow_ = false;
+    scanner_->start();
+}
+
+QString LetterBoard::keyInTurn() const
+{
+    if (!inRow_)
+        return {};
+    return panel_->button(rows_[row_][col_])->caption();
+}
+
+void LetterBoard::setHighlightWidth(int px)
+{
+    highlightWidth_ = px;
+    showTurn();
+}
+
+void LetterBoard::moveOn()
+{
+    if (inRow_)
+        col_ = (col_ + 1) % int(rows_[row_].size());
+    else
+        row_ = (row_ + 1) % int(rows_.size());
+    showTurn();
+}
+
+void LetterBoard::choose()
+{
+    if (!inRow_) {
+        inRow_ = true;
+        col_ = 0;
+        showTurn();
+        return;
+    }
+    const int index = rows_[row_][col_];
+    inRow_ = false;
+    row_ = 0;
+    showTurn();
+    pressKey(index);
+}
+
+bool LetterBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool space = key->key() == Qt::Key_Space;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!space && !enter)
+        return QWidget::eventFilter(watched, event);
+    // The board scans by rows, not along the panel's buttons; with a scanner the switch goes to
+    // it, not here.
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && !scanner_) {
+        if (space)
+            moveOn();
+        else
+            choose();
+    }
+    return true;
+}
+
+void LetterBoard::pressKey(int index)
+{
+    const QString caption = panel_->button(index)->caption();
+    if (caption == kDone) {
+        emit finished();
+        return;
+    }
+    if (caption == kErase) {
+        if (!name_.isEmpty()) {
+            // The last character as a person counts it, surrogate pairs included.
+            int cut = int(name_.size()) - 1;
+            if (cut > 0 && name_[cut].isLowSurrogate() && name_[cut - 1].isHighSurrogate())
+                --cut;
+            name_.truncate(cut);
+            emit nameChanged(name_);
+        }
+        return;
+    }
+    setName(name_ + (caption == kSpace ? QStringLiteral(" ") : caption));
+}
+
+QList<bool> LetterBoard::stopsNow() const
+{
+    return QList<bool>(inRow_ ? rows_[row_].size() : rows_.size(), true);
+}
+
+void LetterBoard::goToStop(int stop)
+{
+    if (stop >= 0) {
+        if (inRow_)
+            col_ = stop;
+        else
+            row_ = stop;
+    }
+    showTurn();
+}
+
+void LetterBoard::showTurn()
+{
+    // ".QFrame" matches the row frames and none of the keys inside them.
+    const QString frameOn = QStringLiteral(".QFrame { border: %1px solid #000000; background: #FFFF00; }")
+                                .arg(highlightWidth_);
+    for (int r = 0; r < rowFrames_.size(); ++r) {
+        const bool on = !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
+        rowFrames_[r]->setProperty("inTurn", on);
+        rowFrames_[r]->setStyleSheet(on ? frameOn : QString());
+    }
+    // The focus follows the turn, so the dotted ring and screen readers show it too.
+    const QList<int> &row = rows_[row_];
+    PanelButton *focus = panel_->button(row[inRow_ ? col_ : 0]);
+    if (focus && isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
