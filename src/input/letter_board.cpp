@@ -27,9 +27,14 @@ QList<QStringList> LetterBoard::layout()
     };
 }
 
-LetterBoard::LetterBoard(QWidget *parent) : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this))
+LetterBoard::LetterBoard(QWidget *parent)
+    : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this)), keyFrame_(new QFrame(this))
 {
     setObjectName(QStringLiteral("LetterBoard"));
+    // Large captions: the board is read from a distance, by pupils who may read slowly.
+    QFont large = font();
+    large.setPointSize(20);
+    large.setBold(true);
     auto *column = new QVBoxLayout(this);
     column->setSpacing(4);
     const QList<QStringList> keys = layout();
@@ -42,6 +47,10 @@ LetterBoard::LetterBoard(QWidget *parent) : QWidget(parent), panel_(new ButtonPa
         for (const QString &caption : keys[r]) {
             PanelButton *b = panel_->addButton(caption, frame);
             b->installEventFilter(this);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            // Set on each key: a row's style sheet, set and cleared as the scan passes, would
+            // otherwise give its keys the default font back.
+            b->setFont(large);
             line->addWidget(b);
             indices << b->index();
         }
@@ -50,6 +59,10 @@ LetterBoard::LetterBoard(QWidget *parent) : QWidget(parent), panel_(new ButtonPa
         rows_ << indices;
     }
     panel_->setShowsFocus(true);
+    // Drawn over the keys and never in the way of a click.
+    keyFrame_->setObjectName(QStringLiteral("Cornice"));
+    keyFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    keyFrame_->hide();
     connect(panel_, &ButtonPanel::pressed, this, &LetterBoard::pressKey);
     showTurn();
 }
@@ -134,6 +147,12 @@ void LetterBoard::choose()
     pressKey(index);
 }
 
+void LetterBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showTurn();
+}
+
 bool LetterBoard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
@@ -200,6 +219,15 @@ void LetterBoard::showTurn()
         const bool on = !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
         rowFrames_[r]->setProperty("inTurn", on);
         rowFrames_[r]->setStyleSheet(on ? frameOn : QString());
+    }
+    PanelButton *inTurn = inRow_ ? panel_->button(rows_[row_][col_]) : nullptr;
+    keyFrame_->setVisible(inTurn && (!scanner_ || scanner_->current() >= 0));
+    if (inTurn) {
+        keyFrame_->setStyleSheet(QStringLiteral(".QFrame { border: %1px solid #000000; }").arg(highlightWidth_));
+        const QRect key(inTurn->mapTo(this, QPoint(0, 0)), inTurn->size());
+        const int w = highlightWidth_;
+        keyFrame_->setGeometry(key.adjusted(-w, -w, w, w));
+        keyFrame_->raise();
     }
     // The focus follows the turn, so the dotted ring and screen readers show it too.
     const QList<int> &row = rows_[row_];

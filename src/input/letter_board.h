@@ -50,6 +50,7 @@ signals:
     void finished();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -60,6 +61,7 @@ private:
 
     ButtonPanel *panel_;
     QList<QFrame *> rowFrames_;
+    QFrame *keyFrame_;           // the thick frame around the key in turn
     QList<QList<int>> rows_;     // button indices, row by row
     AutoScanner *scanner_ = nullptr;
     QString name_;

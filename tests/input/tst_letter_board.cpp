@@ -4,6 +4,7 @@
 
 #include "support_fake_scan_timer.h"
 
+#include <QFrame>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,13 +73,21 @@ private slots:
             QCOMPARE(b.board.rowInTurn(), 0);
             for (int i = 0; i < at.y(); ++i)
                 b.keyToFocus(Qt::Key_Space);
+            QVERIFY(!b.board.findChild<QFrame *>(QStringLiteral("Cornice"))->isVisible());
             b.keyToFocus(Qt::Key_Return);
             QVERIFY(b.board.inRow());
             for (int i = 0; i < at.x(); ++i)
                 b.keyToFocus(Qt::Key_Space);
             QCOMPARE(b.board.keyInTurn(), caption);
-            // The focus follows the turn, for the focus ring and for screen readers.
-            QCOMPARE(QApplication::focusWidget(), key(b.board, caption));
+            // The focus follows the turn, for the focus ring and for screen readers, and the
+            // thick frame stands around the key.
+            PanelButton *inTurn = key(b.board, caption);
+            QCOMPARE(QApplication::focusWidget(), inTurn);
+            auto *frame = b.board.findChild<QFrame *>(QStringLiteral("Cornice"));
+            QVERIFY(frame && frame->isVisible());
+            const QRect around = frame->geometry();
+            QVERIFY(around.contains(QRect(inTurn->mapTo(&b.board, QPoint(0, 0)), inTurn->size())));
+            QVERIFY(around.width() < inTurn->width() + 20);
             b.keyToFocus(Qt::Key_Return);
         }
         QCOMPARE(b.board.name(), QStringLiteral("NICOLÒ D'"));
