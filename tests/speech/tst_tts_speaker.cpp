@@ -57,8 +57,8 @@ private slots:
     }
 
     // This machine has speech-dispatcher with espeak-ng's Italian voice installed. Nothing is
-    // spoken here: without a sound card the voice module can stall the daemon for the next
-    // client, which the time limit above covers.
+    // spoken here: on this machine (no sound device) a daemon left running by a client that had
+    // spoken did not answer the next client; the time limit above covers that in the program.
     void speechDispatcherHasItalian()
     {
         QVERIFY(QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")));
