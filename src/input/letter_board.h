@@ -28,6 +28,7 @@ public:
     void setName(const QString &name);
 
     // Hands the moving of the highlight to an automatic scanner (nullptr: back to SPACE/ENTER).
+    // A scanner that goes away before the board must be taken back first with scanWith(nullptr).
     void scanWith(AutoScanner *scanner);
 
     // Row-column scanning as seen from outside: whether a row is chosen and which stop is in
