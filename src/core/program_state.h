@@ -28,7 +28,6 @@ struct ProgramState {
     Integer numSum = 0;
     QString textA, textB, textSum;
     QString padA, padB, padResult, padSum;
-    Integer numResult = 0;
 
     // Current problem and answer
     Integer layoutCode = 0;
@@ -50,12 +49,15 @@ struct ProgramState {
     int partialTime = 0;            // whole seconds
     int totalTime = 0;
     QString partialTimeText;
-    QString padPartialTime, padPartialTime2;
+    QString padPartialTime;
     QString dotLeader;
-    Integer dotLoopIndex = 0;
     std::array<QString, 6> totalTimeTexts;
 
     // Results
     QString pupilName;
     QString gradeText;
+
+    // Whole states compare field by field, so a check that a screen left the drill alone
+    // covers every field, those added later included.
+    friend bool operator==(const ProgramState &, const ProgramState &) = default;
 };

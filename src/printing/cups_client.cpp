@@ -79,8 +79,9 @@ std::optional<CupsClient::Destination> CupsClient::defaultDestination()
     };
     bool okState = false;
     const int state = option("printer-state").toInt(&okState);
-    if (okState)
-        d.state = state;
+    if (okState && state >= int(Destination::State::Idle)
+        && state <= int(Destination::State::Stopped))
+        d.state = Destination::State(state);
     const QString accepting = option("printer-is-accepting-jobs");
     d.acceptingJobs = accepting.isEmpty() || accepting == QLatin1String("true")
         || accepting == QLatin1String("1");

@@ -13,7 +13,9 @@ class CupsClient {
 public:
     struct Destination {
         QString name;
-        int state = 3;              // 3 idle, 4 printing, 5 stopped
+        // The server's printer-state values.
+        enum class State { Idle = 3, Processing = 4, Stopped = 5 };
+        State state = State::Idle;
         bool acceptingJobs = true;
         QString stateReasons;
     };

@@ -51,6 +51,4 @@ struct Page {
     QList<PageRect> rects;
     QList<PageImage> images;
     QList<PageText> texts;
-
-    bool isBlank() const { return rects.isEmpty() && images.isEmpty() && texts.isEmpty(); }
 };

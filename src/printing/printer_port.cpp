@@ -98,7 +98,7 @@ PrintOutcome printToDefaultPrinter(const QList<Page> &pages)
     const auto dest = cups.defaultDestination();
     if (!dest)
         return PrintOutcome::noPrinter(cups.lastErrorString());
-    if (dest->state == 5)
+    if (dest->state == CupsClient::Destination::State::Stopped)
         return PrintOutcome::queueStopped(dest->name, dest->stateReasons);
     if (!dest->acceptingJobs)
         return PrintOutcome::jobRefused(dest->name, dest->stateReasons);

@@ -62,7 +62,6 @@ public:
         : target_(std::move(target)) {}
 
     const PrintTarget &target() const { return target_; }
-    void setTarget(const PrintTarget &target) { target_ = target; }
 
     QStringList fontNames() const override { return installedCourierFamilies(); }
     PrintOutcome print(const Page &page) override { return printPage(page, target_); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "engine/grade.h"
 #include "printing/certificate.h"
 #include "screens/app_context.h"
 
@@ -60,7 +61,6 @@ public:
 
     ButtonPanel *buttons() const { return option5_; }
     CertificatePicture *picture() const { return picture1_; }
-    ProportionalLayout *proportionalLayout() const { return layout_; }
     const Grade &grade() const { return grade_; }
     // The certificate as composed: the lines, the size in twips, how many are drawn so far and
     // the top of each drawn line in the picture's pixels.

@@ -70,7 +70,6 @@ public:
     // Shows the statistics frame if hidden, hides it if shown (a click on the background).
     void toggleStatistics();
 
-    ExerciseEngine &engine() { return *engine_; }
     bool problemPosed() const { return posed_; }
     QLabel *label(Control control) const;
     PanelButton *button(ButtonId button) const;
@@ -78,7 +77,6 @@ public:
     QFrame *frame(Frame frame) const;
     ExerciseLine *line(Line line) const;
     QFrame *statisticsFrame() const { return fraElaborazione_; }
-    ProportionalLayout *proportionalLayout() const { return layout_; }
     // The panel the pupil uses now: the one in front, if it is enabled.
     ButtonPanel *panelInUse() const;
 

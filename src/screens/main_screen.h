@@ -34,8 +34,6 @@ public:
 
     ButtonPanel *objectivesPanel() const { return option1_; }
     ButtonPanel *levelsPanel() const { return option2_; }
-    ButtonPanel *actionsPanel() const { return option3_; }
-    ProportionalLayout *proportionalLayout() const { return layout_; }
     QString levelPrefix() const { return levelPrefix_; }
 
     // Opens a small fixed screen modally, as the menus do; returns when it is closed.

@@ -31,10 +31,7 @@ public:
     void cmdAvantiClick();    // "AVANTI" on the name panel
     void command8Click();     // "E S C I" on the name panel: closes it, the name stays as it was
 
-    ButtonPanel *buttonBar() const { return option1_; }
-    ButtonPanel *namePanelButtons() const { return nomeButtons_; }
     QGroupBox *namePanel() const { return fraNome_; }
-    ProportionalLayout *proportionalLayout() const { return layout_; }
 
     static constexpr int kListLabels = 30;
 

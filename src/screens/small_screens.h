@@ -9,8 +9,6 @@ class QLabel;
 // "C h i u d i" button that unloads them (also by its initial "C", or ENTER on it).
 class FixedScreen : public QDialog {
     Q_OBJECT
-public:
-    ButtonPanel *closePanel() const { return command1_; }
 
 protected:
     FixedScreen(QWidget *parent, const QString &name, const QString &caption, double widthTwips,

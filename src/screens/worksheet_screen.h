@@ -51,13 +51,6 @@ public:
     const WorksheetState &worksheet() const { return ws_; }
     ButtonPanel *objectivesPanel() const { return option1_; }
     ButtonPanel *levelsPanel() const { return option2_; }
-    // CmdSchedaAlunni, CmdStampaAlunni, CmdSchedaDocenti, CmdStampaDocenti, CmdRicomincia,
-    // Command1, lblCambiaObSchede and CmdSalvaPdf, in this order and in scanning order.
-    ButtonPanel *commandsPanel() const { return commands_; }
-    ButtonPanel *operationsPanel() const { return operations_; }
-    // CmdMenoCopie "-" and CmdPiuCopie "+".
-    ButtonPanel *copiesPanel() const { return copiesPanel_; }
-    ProportionalLayout *proportionalLayout() const { return layout_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -149,11 +149,13 @@ private slots:
         const qint64 before = residentBytes();
         QVERIFY(before > 0);
         std::vector<char> block(32 << 20);
+        // One write per page, since memory that is only reserved is not resident; through a
+        // volatile pointer, so the compiler cannot drop writes that nothing reads back.
+        volatile char *bytes = block.data();
         for (std::size_t i = 0; i < block.size(); i += 4096)
-            block[i] = char(i);
+            bytes[i] = char(i);
         const qint64 after = residentBytes();
         QVERIFY2(after - before >= (24 << 20), qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
-        QVERIFY(block[4096] == char(4096));
     }
 
     void tenThousandDrills()

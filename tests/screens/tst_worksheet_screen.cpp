@@ -20,37 +20,6 @@
 
 namespace {
 
-// Every program-wide variable of the drill, one a line, so two states compare at a glance.
-QStringList describeState(const ProgramState &s)
-{
-    QStringList d;
-    d << QStringLiteral("operationMode %1").arg(s.operationMode) << "exeBaseName " + s.exeBaseName
-      << QStringLiteral("objectivesSet %1").arg(s.objectivesSet)
-      << "objectiveText " + s.objectiveText
-      << QStringLiteral("layoutCode %1..%2").arg(s.layoutCodeMin).arg(s.layoutCodeMax)
-      << QStringLiteral("levelNumber %1").arg(s.levelNumber)
-      << QStringLiteral("range %1..%2").arg(s.rangeMin).arg(s.rangeMax)
-      << "levelText " + s.levelText
-      << QStringLiteral("nums %1 %2 %3 %4").arg(s.numA).arg(s.numB).arg(s.numSum).arg(s.numResult)
-      << QStringList{s.textA, s.textB, s.textSum, s.padA, s.padB, s.padResult, s.padSum}.join('|')
-      << QStringLiteral("layoutCode %1 ").arg(s.layoutCode) + s.expectedAnswer + '|'
-             + s.typedAnswer + '|' + s.padTyped + '|' + s.padExpected
-      << QStringLiteral("wrongTries %1 exerciseIndex %2 operationNumber %3")
-             .arg(s.wrongTries).arg(s.exerciseIndex).arg(s.operationNumber)
-      << QStringLiteral("counts %1 %2 %3 %4")
-             .arg(s.rightCount).arg(s.wrongCount).arg(s.rightTotal).arg(s.seriesNumber)
-      << QStringLiteral("times %1 %2 %3 %4")
-             .arg(s.problemStartTime).arg(s.problemEndTime).arg(s.partialTime).arg(s.totalTime)
-      << QStringList{s.partialTimeText, s.padPartialTime, s.padPartialTime2, s.dotLeader}.join('|')
-      << QStringLiteral("dotLoopIndex %1").arg(s.dotLoopIndex)
-      << "pupilName " + s.pupilName << "gradeText " + s.gradeText;
-    for (int i = 0; i < int(s.exerciseHistory.size()); ++i)
-        d << QStringLiteral("history %1 ").arg(i) + s.exerciseHistory[i];
-    for (int i = 0; i < int(s.totalTimeTexts.size()); ++i)
-        d << QStringLiteral("totalTime %1 ").arg(i) + s.totalTimeTexts[i];
-    return d;
-}
-
 // The sixty body lines of a printed sheet, found at their tabled places, and their font sizes.
 struct PrintedSheet {
     QString header, objective, footer;
@@ -319,7 +288,7 @@ void TestWorksheetScreen::opensWithNothingButTheObjectivesInUse()
     app.state.operationMode = 1;
     app.state.objectiveText = QStringLiteral("CALCOLO DEL TERMINE");
     app.state.exerciseHistory[3] = QStringLiteral("a line of the drill");
-    const QStringList before = describeState(app.state);
+    const ProgramState before = app.state;
     Sheet s(app);
 
     QCOMPARE(s.window->objectName(), QStringLiteral("FrmStampaSchede"));
@@ -362,7 +331,7 @@ void TestWorksheetScreen::opensWithNothingButTheObjectivesInUse()
     QCOMPARE(int(ws.worksheetObjectivesSet), 1);
     for (int n = 1; n <= 60; ++n)
         QVERIFY(ws.printBuffer[n].isEmpty());
-    QCOMPARE(describeState(app.state), before);
+    QVERIFY(app.state == before);
 }
 
 void TestWorksheetScreen::stateTable_data()
@@ -714,7 +683,7 @@ void TestWorksheetScreen::changingTheObjectivesSet()
 {
     TestApp app;
     Sheet s(app);
-    const QStringList before = describeState(app.state);
+    const ProgramState before = app.state;
     s.objective(1);
     s.level(1);
     s.press("CmdSchedaAlunni");
@@ -735,7 +704,7 @@ void TestWorksheetScreen::changingTheObjectivesSet()
     QCOMPARE(s.frame("Frame1")->title(), QStringLiteral("OBIETTIVI 1"));
     for (int i = 0; i < 6; ++i)
         QCOMPARE(s.button(QStringLiteral("Option1(%1)").arg(i))->isVisible(), i < 3);
-    QCOMPARE(describeState(app.state), before);
+    QVERIFY(app.state == before);
     QVERIFY(!app.objectivesFileExists());
 }
 
@@ -903,7 +872,7 @@ void TestWorksheetScreen::drillAndMainScreenStayAsTheyWere()
         app.state.exerciseHistory[n] = QStringLiteral("drill line %1").arg(n);
     app.state.exerciseIndex = 20;
     app.state.dotLeader = QStringLiteral("...");
-    const QStringList before = describeState(app.state);
+    const ProgramState before = app.state;
     const QString label1 = main->findChild<QLabel *>(QStringLiteral("Label1"))->text();
     const QString label3 = main->findChild<QLabel *>(QStringLiteral("Label3"))->text();
 
@@ -934,7 +903,7 @@ void TestWorksheetScreen::drillAndMainScreenStayAsTheyWere()
     press("CmdRicomincia");
     press("lblCambiaObSchede");
     QCOMPARE(app.printer.pages.size(), 2);
-    QCOMPARE(describeState(app.state), before);
+    QVERIFY(app.state == before);
 
     press("Command1");
     QTRY_VERIFY(opened.isNull());
@@ -945,7 +914,7 @@ void TestWorksheetScreen::drillAndMainScreenStayAsTheyWere()
     QCOMPARE(main->findChild<QLabel *>(QStringLiteral("lblNomeOperazione"))->text(),
              QStringLiteral("PROVA.2"));
     QVERIFY(main->findChild<QGroupBox *>(QStringLiteral("Frame3"))->isEnabled());
-    QCOMPARE(describeState(app.state), before);
+    QVERIFY(app.state == before);
 
     // The main screen saves the drill's own mode and set, not the worksheet's; closing it
     // unloads a worksheet screen still open.
@@ -1165,7 +1134,7 @@ void TestWorksheetScreen::operationsMakeTheirSheets()
     TestApp app;
     app.state.operationMode = 2;
     Sheet s(app);
-    const QStringList drill = describeState(app.state);
+    const ProgramState drill = app.state;
     QCOMPARE(s.window->windowTitle(), QStringLiteral("SOTTRAZIONI"));
     // Division when the screen opens.
     QCOMPARE(s.button("OptionOperazione(3)")->captionColor(), kChosen);
@@ -1194,7 +1163,7 @@ void TestWorksheetScreen::operationsMakeTheirSheets()
     QCOMPARE(printed.footer, objective);
     QCOMPARE(printed.lines, lines);
     QCOMPARE(sheetNumberOf(app.printer.pages[0]), QString());
-    QCOMPARE(describeState(app.state), drill);
+    QVERIFY(app.state == drill);
 }
 
 // Another operation after a sheet: the objective is renamed, the level is chosen again, and
