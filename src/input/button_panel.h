@@ -102,7 +102,6 @@ public:
     // Panels that show the focus paint the focused button in the focus colour and turn it back to
     // the rest colour when the focus leaves.
     void setShowsFocus(bool shows);
-    bool showsFocus() const { return showsFocus_; }
     void setFocusColors(const QColor &focus, const QColor &rest);
     QColor focusColor() const { return focusColor_; }
     QColor restColor() const { return restColor_; }

@@ -6,6 +6,7 @@
 
 class ButtonPanel;
 class PanelButton;
+class QKeyEvent;
 
 // Several panels of one screen scanned as one: SPACE on the last available button of a panel
 // moves to the first available button of the next panel that has one, in the order the screen
@@ -32,6 +33,9 @@ public:
     // The button SPACE moves to from `from`; nullptr when no button of the ring is available.
     PanelButton *nextStop(PanelButton *from) const;
 
+    // A key that reached the screen because no button took it: see routeUnclaimedKey.
+    bool routeKey(const QKeyEvent &event) const;
+
 private:
     QList<QPointer<ButtonPanel>> panels_;
 };
@@ -39,3 +43,12 @@ private:
 // The button after `from` among `stops` that is available, going round; shared by rings and
 // single panels.
 PanelButton *nextAvailableStop(const QList<PanelButton *> &stops, PanelButton *from);
+
+// The one key router of the screens: where a key goes that no button took (a screen calls it
+// from its keyPressEvent with the panels the pupil can use now, in scan order). A character
+// that no button of the focused panel starts with goes to the first of the other panels that
+// has an available button starting with it, as if none of that panel's buttons held the focus
+// (so of several buttons sharing the initial, the first gets the focus). SPACE with the focus on
+// no available button of these panels starts the scan at their first available button. ENTER
+// and every other key are left to the screen. Returns whether the key was used.
+bool routeUnclaimedKey(const QList<ButtonPanel *> &panels, const QKeyEvent &event);

@@ -9,27 +9,8 @@
 #include <QSizeF>
 #include <optional>
 
-// The certificate of merit: the grade, the pupil's name as it is written on it, its lines,
+// The certificate of merit: the pupil's name as it is written on it, its lines,
 // drawing them into a picture one by one, and the printed page.
-
-// Int(rightTotal x 10 / exerciseIndex) with the product formed as a 16-bit integer. No value
-// when the product overflows 16 bits or no operation was posed.
-std::optional<Integer> gradeNumber(Integer rightTotal, Integer exerciseIndex);
-
-// "OTTIMO" (10, 9), "DISTINTO" (8), "BUONO" (7), "SUFFICIENTE" (6), "SUFFICIENTE (!)" (5),
-// "Non classificato" for anything else, no grade included.
-QString gradeTextFor(std::optional<Integer> grade);
-
-inline constexpr const char *kNotClassified = "Non classificato";
-
-struct Grade {
-    std::optional<Integer> number;
-    QString text;
-    bool printable = false;     // a certificate below 5 is not printed
-};
-
-// Grades the drill and stores the grade's text in `gradeText`.
-Grade computeGrade(ProgramState &state);
 
 // First character in upper case, the rest in lower case, by Unicode rules: "ÀNGELA" becomes
 // "Àngela", "maria rosa" becomes "Maria rosa". An empty name stays empty.

@@ -3,6 +3,7 @@
 #include "input/button_panel.h"
 #include "input/colors.h"
 #include "input/panel_rules.h"
+#include "input/scan_ring.h"
 #include "screens/design.h"
 #include "screens/proportional_layout.h"
 #include "screens/twips.h"
@@ -656,37 +657,9 @@ void FrmOperativo::keyPressEvent(QKeyEvent *event)
     // keyboard and the switch must still reach the panel: a character presses its button as
     // on the panel itself, and SPACE starts the scan at the panel's first available button.
     ButtonPanel *panel = panelInUse();
-    auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
-    const bool panelHasFocus = focused && panel && focused->panel() == panel
-                               && panel->isAvailable(focused->index());
-    if (!panel || panelHasFocus) {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    QList<PanelButton *> available;
-    for (PanelButton *b : panel->buttonsInFocusOrder()) {
-        if (panel->isAvailable(b->index()))
-            available.append(b);
-    }
-    if (available.isEmpty()) {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    switch (panelKeyRole(event->key(), event->modifiers(), event->text())) {
-    case PanelKeyRole::Character:
-        if (panel->handleKey(available.first(), event->key(), event->modifiers(), event->text(),
-                             event->isAutoRepeat())) {
-            event->accept();
-            return;
-        }
-        break;
-    case PanelKeyRole::Scan:
-        available.first()->setFocus(Qt::TabFocusReason);
+    if (panel && routeUnclaimedKey({panel}, *event)) {
         event->accept();
         return;
-    case PanelKeyRole::Confirm:
-    case PanelKeyRole::Other:
-        break;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -388,22 +388,10 @@ void FrmInizio::keyPressEvent(QKeyEvent *event)
 {
     // A character no button of the focused panel starts with may belong to another panel of
     // the screen: "C" reaches "Cambia gli obiettivi", "A" "Avanti", "E" "Esci", wherever the
-    // focus is. Unavailable panels take nothing; SPACE and ENTER stay with the focused button.
-    if (panelKeyRole(event->key(), event->modifiers(), event->text()) != PanelKeyRole::Character) {
-        QMainWindow::keyPressEvent(event);
+    // focus is.
+    if (ring_->routeKey(*event)) {
+        event->accept();
         return;
-    }
-    for (ButtonPanel *panel : ring_->panels()) {
-        for (PanelButton *b : panel->buttonsInFocusOrder()) {
-            if (!panel->isAvailable(b->index()))
-                continue;
-            if (panel->handleKey(b, event->key(), event->modifiers(), event->text(),
-                                 event->isAutoRepeat())) {
-                event->accept();
-                return;
-            }
-            break;
-        }
     }
     QMainWindow::keyPressEvent(event);
 }

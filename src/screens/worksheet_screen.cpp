@@ -64,30 +64,6 @@ QRectF sheetLineRect(int n)
                   sheetRowHeight);
 }
 
-// A character typed while the focus is on another panel: what `panel` does with it, as if none
-// of its buttons held the focus (so a shared initial starts at the first button that has it).
-bool routeCharacter(ButtonPanel *panel, QChar typed, bool autoRepeat)
-{
-    QList<PanelButtonState> states;
-    for (int index = 0; index < panel->count(); ++index)
-        states.append({panel->button(index)->caption(), panel->isAvailable(index)});
-    const PanelKeyDecision decision =
-        decidePanelKey(PanelKeyRole::Character, typed, autoRepeat, panel->keyMode(), states,
-                       panel->focusOrder(), -1);
-    switch (decision.action) {
-    case PanelKeyDecision::Press:
-        panel->button(decision.button)->press();
-        return true;
-    case PanelKeyDecision::Focus:
-        panel->focusButton(decision.button, Qt::ShortcutFocusReason);
-        return true;
-    case PanelKeyDecision::Discard:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString worksheetWindowTitle(Integer operationMode, const QString &programName)
@@ -547,38 +523,23 @@ void FrmStampaSchede::keyPressEvent(QKeyEvent *event)
 {
     const PanelKeyRole role = panelKeyRole(event->key(), event->modifiers(), event->text());
     auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
-
-    // With the focus on no button at all, SPACE starts the scan at the first one available.
-    if (role == PanelKeyRole::Scan && !focused) {
-        if (PanelButton *first = ring_->nextStop(nullptr))
-            first->setFocus(Qt::TabFocusReason);
-        event->accept();
-        return;
-    }
-    if (role != PanelKeyRole::Character) {
-        QMainWindow::keyPressEvent(event);
-        return;
-    }
-    const QChar typed = event->text().at(0);
     // The level buttons all begin with "da": while they are in use their ordinal numbers 1 to 4
     // choose them too.
-    if (focused && focused->panel() == option2_ && typed >= QLatin1Char('1')
-        && typed <= QLatin1Char('4')) {
-        const int index = typed.digitValue() - 1;
-        if (option2_->isAvailable(index) && !event->isAutoRepeat())
-            option2_->button(index)->press();
-        event->accept();
-        return;
-    }
-    // A character that no button of the focused panel begins with may belong to another panel:
-    // "E" reaches "ESCI" and a digit an objective wherever the focus is.
-    for (ButtonPanel *panel : ring_->panels()) {
-        if (focused && focused->panel() == panel)
-            continue;
-        if (routeCharacter(panel, typed, event->isAutoRepeat())) {
+    if (role == PanelKeyRole::Character && focused && focused->panel() == option2_) {
+        const QChar typed = event->text().at(0);
+        if (typed >= QLatin1Char('1') && typed <= QLatin1Char('4')) {
+            const int index = typed.digitValue() - 1;
+            if (option2_->isAvailable(index) && !event->isAutoRepeat())
+                option2_->button(index)->press();
             event->accept();
             return;
         }
+    }
+    // "E" reaches "ESCI" and a digit an objective wherever the focus is; SPACE with the focus
+    // on no button starts the scan.
+    if (ring_->routeKey(*event)) {
+        event->accept();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -3,9 +3,36 @@
 #include "input/scan_ring.h"
 #include "support_panel_window.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
+
+// A screen that hands the keys no button took to the key router, as every screen does.
+class RoutingWindow : public PanelWindow {
+public:
+    QList<ButtonPanel *> panels;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (routeUnclaimedKey(panels, *event))
+            event->accept();
+        else
+            PanelWindow::keyPressEvent(event);
+    }
+};
+
+// Two panels of one screen: "Avanti" and "Esci"; two levels sharing their initial and "Zero".
+struct TwoPanels {
+    RoutingWindow window;
+    QFrame *frameA = window.addFrame("FrameA", QRect(0, 0, 400, 100));
+    QFrame *frameB = window.addFrame("FrameB", QRect(0, 200, 400, 100));
+    ButtonPanel *a = window.addPanel("OptionA", {"Avanti", "Esci"}, frameA);
+    ButtonPanel *b = window.addPanel("OptionB", {"da 1 a 30", "da 30 a 60", "Zero"}, frameB);
+
+    TwoPanels() { window.panels = {a, b}; }
+};
 
 // The main screen's three panels: objectives in two sets sharing three slots, levels, and
 // "Avanti" inside its frame with "Esci" outside it on the window.
@@ -210,6 +237,67 @@ private slots:
         QCOMPARE(m.window.log, QStringList{"Option3(1)"});
         m.actions->button(1)->setEnabled(false);
         QCOMPARE(ring.nextStop(m.actions->button(1)), nullptr);
+    }
+
+    // Keys that reach the screen because the focused button had no use for them.
+    void unclaimedKeysGoToTheOtherPanels_data()
+    {
+        QTest::addColumn<QString>("focusOn");   // "" for no button at all
+        QTest::addColumn<bool>("frameAEnabled");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QStringList>("pressed");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("initial of another panel presses it")
+            << "OptionA(0)" << true << int(Qt::Key_Z) << "z" << false
+            << QStringList{"OptionB(2)"} << "OptionA(0)";
+        QTest::newRow("and back")
+            << "OptionB(0)" << true << int(Qt::Key_E) << "e" << false
+            << QStringList{"OptionA(1)"} << "OptionB(0)";
+        QTest::newRow("shared initial focuses the first")
+            << "OptionA(1)" << true << int(Qt::Key_D) << "d" << false << QStringList{}
+            << "OptionB(0)";
+        QTest::newRow("no button starts with it")
+            << "OptionA(0)" << true << int(Qt::Key_Q) << "q" << false << QStringList{}
+            << "OptionA(0)";
+        QTest::newRow("out of use panel takes nothing")
+            << "OptionB(2)" << false << int(Qt::Key_E) << "e" << false << QStringList{}
+            << "OptionB(2)";
+        QTest::newRow("held key presses once")
+            << "OptionA(0)" << true << int(Qt::Key_Z) << "z" << true
+            << QStringList{"OptionB(2)"} << "OptionA(0)";
+        QTest::newRow("space with no focus starts the scan")
+            << "" << true << int(Qt::Key_Space) << " " << false << QStringList{} << "OptionA(0)";
+        QTest::newRow("past a panel out of use")
+            << "" << false << int(Qt::Key_Space) << " " << false << QStringList{} << "OptionB(0)";
+        QTest::newRow("enter with no focus is left alone")
+            << "" << true << int(Qt::Key_Return) << "\r" << false << QStringList{} << "";
+    }
+    void unclaimedKeysGoToTheOtherPanels()
+    {
+        QFETCH(QString, focusOn);
+        QFETCH(bool, frameAEnabled);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QStringList, pressed);
+        QFETCH(QString, focusAfter);
+        TwoPanels t;
+        QVERIFY(t.window.showActive());
+        t.frameA->setEnabled(frameAEnabled);
+        if (focusOn.isEmpty())
+            t.window.setFocus();
+        else
+            t.window.button(focusOn)->setFocus();
+        QCOMPARE(t.window.focusName(), focusOn);
+
+        if (autoRepeat)
+            t.window.hold(Qt::Key(key), text, 3);
+        else
+            QTest::keyClick(t.window.windowHandle(), Qt::Key(key), Qt::NoModifier);
+        QCOMPARE(t.window.log, pressed);
+        QCOMPARE(t.window.focusName(), focusAfter);
     }
 };
 

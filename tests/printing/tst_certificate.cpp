@@ -1,3 +1,4 @@
+#include "engine/grade.h"
 #include "printing/certificate.h"
 #include "printing/recording_printer_port.h"
 #include "support_printing.h"

@@ -1,3 +1,4 @@
+#include "engine/grade.h"
 #include "printing/certificate.h"
 #include "printing/report_page.h"
 #include "printing/sheet_page.h"
