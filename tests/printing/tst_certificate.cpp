@@ -1,6 +1,6 @@
 #include "engine/grade.h"
 #include "printing/certificate.h"
-#include "printing/recording_printer_port.h"
+#include "support/recording_printer_port.h"
 #include "support_printing.h"
 
 #include <QTest>

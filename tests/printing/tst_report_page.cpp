@@ -1,4 +1,4 @@
-#include "printing/recording_printer_port.h"
+#include "support/recording_printer_port.h"
 #include "printing/report_page.h"
 #include "support_printing.h"
 

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/program_state.h"
 #include "core/random.h"
-#include "printing/recording_printer_port.h"
+#include "support/recording_printer_port.h"
 #include "screens/app_context.h"
 #include "screens/screen_registry.h"
 
