@@ -123,6 +123,8 @@ void ExerciseEngine::helpPress(int index)
     if (index == HelpKey::No) {
         NoNo();
     } else if (index == HelpKey::Si) {
+        if (ProblemRecord *problem = currentProblemRecord())
+            problem->helped = true;
         SiSi();
         checkDrillEnd();
     }
@@ -130,6 +132,8 @@ void ExerciseEngine::helpPress(int index)
 
 void ExerciseEngine::interventionOk()
 {
+    if (ProblemRecord *problem = currentProblemRecord())
+        problem->intervention = true;
     SiSi();
     checkDrillEnd();
 }
@@ -226,8 +230,17 @@ void ExerciseEngine::build(Operation operation)
         state_.expectedAnswer = problem->expectedAnswer;
         if (operation == Operation::Addition)
             alignTexts();
-        if (historyLineInUse())
+        if (historyLineInUse()) {
             currentHistoryLine() = problem->historyText;
+            ProblemRecord posed;
+            posed.position = state_.exerciseIndex;
+            posed.shown = problemAsShown(*problem);
+            posed.expected = problem->expectedAnswer;
+            if (ProblemRecord *same = currentProblemRecord())
+                *same = posed;
+            else
+                record_.problems.append(posed);
+        }
     }
 
     // The correction labels and the crosses follow the answer cells wherever they went.
@@ -355,7 +368,10 @@ void ExerciseEngine::setCaption(Control control, const QString &caption)
 void ExerciseEngine::checkAnswer()
 {
     // A textual comparison: "07" is not "7".
-    if (state_.typedAnswer.trimmed() == state_.expectedAnswer.trimmed()) {
+    const bool right = state_.typedAnswer.trimmed() == state_.expectedAnswer.trimmed();
+    if (ProblemRecord *problem = currentProblemRecord())
+        problem->answers.append({state_.typedAnswer.trimmed(), right});
+    if (right) {
         setCaption(Control::LblEsito, QStringLiteral("Esatto"));
         recordRightAnswer();
         disableAllPanels();
@@ -439,6 +455,8 @@ void ExerciseEngine::measureTime()
     state_.partialTimeText = withSignPlace(state_.partialTime);
 
     state_.totalTime += state_.partialTime;
+    if (ProblemRecord *problem = currentProblemRecord())
+        problem->seconds = state_.partialTime;
     const auto series = std::size_t(std::clamp<int>(state_.seriesNumber, 0,
                                                     int(state_.totalTimeTexts.size()) - 1));
     state_.totalTimeTexts[series] = withSignPlace(state_.totalTime);
@@ -491,6 +509,7 @@ void ExerciseEngine::nextProblem()
         // The history is full: rather than pose a problem it could not record, the drill ends.
         disableAllPanels();
         showPanel(Frame::fraAvviso);
+        closeRecord(true);
         return;
     }
     setCaption(Control::lblCorrezione, QString());
@@ -518,6 +537,7 @@ void ExerciseEngine::checkDrillEnd()
     if (state_.exerciseIndex >= kDrillLength) {
         disableAllPanels();
         showPanel(Frame::fraAvviso);
+        closeRecord(true);
     }
 }
 
@@ -541,6 +561,23 @@ void ExerciseEngine::startDrill()
 
     state_.seriesNumber = 1;
     state_.totalTimeTexts[1].clear();
+
+    // A drill still open (none should be: "Ricomincia" comes after the end) is kept first.
+    closeRecord(false);
+    record_ = DrillRecord();
+    record_.started = now();
+    record_.operationMode = state_.operationMode;
+    record_.objectiveText = state_.objectiveText;
+    record_.levelNumber = state_.levelNumber;
+    record_.levelText = state_.levelText;
+    recordOpen_ = true;
+    if (recorder_)
+        recorder_->drillStarted();
+}
+
+void ExerciseEngine::leaveDrill()
+{
+    closeRecord(false);
 }
 
 void ExerciseEngine::restartDrill()
@@ -559,6 +596,43 @@ bool ExerciseEngine::historyLineInUse() const
 QString &ExerciseEngine::currentHistoryLine()
 {
     return state_.exerciseHistory[std::size_t(state_.exerciseIndex)];
+}
+
+ProblemRecord *ExerciseEngine::currentProblemRecord()
+{
+    if (!recordOpen_ || record_.problems.isEmpty()
+        || record_.problems.last().position != state_.exerciseIndex)
+        return nullptr;
+    return &record_.problems.last();
+}
+
+QDateTime ExerciseEngine::now() const
+{
+    const auto ms = qint64(clock_.secondsSinceMidnight() * 1000.0);
+    return QDateTime(clock_.today(), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
+}
+
+void ExerciseEngine::closeRecord(bool finished)
+{
+    if (!recordOpen_)
+        return;
+    recordOpen_ = false;
+    if (record_.problems.isEmpty())
+        return;
+    record_.ended = now();
+    record_.finished = finished;
+    record_.posed = state_.exerciseIndex;
+    record_.right = state_.rightTotal;
+    record_.wrong = state_.wrongCount;
+    record_.totalSeconds = state_.totalTime;
+    record_.pupilName = state_.pupilName;
+    record_.helps = record_.interventions = 0;
+    for (const ProblemRecord &problem : record_.problems) {
+        record_.helps += problem.helped ? 1 : 0;
+        record_.interventions += problem.intervention ? 1 : 0;
+    }
+    if (recorder_)
+        recorder_->drillClosed(record_);
 }
 
 void ExerciseEngine::appendToHistory(const QString &text)

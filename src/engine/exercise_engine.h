@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "engine/drill_record.h"
 #include "engine/exercise_controls.h"
 #include "engine/exercise_view.h"
 #include "engine/problem.h"
@@ -32,6 +33,14 @@ public:
     // Builds and shows one problem of this operation from the pair already in the state (the
     // pair nextProblem would otherwise draw), with a layout code drawn from the state's range.
     void showProblem(Operation operation);
+
+    // --- Keeping the drill ----------------------------------------------------------------
+    // Whoever keeps drills is told when one begins and when it is over; none by default.
+    void setRecorder(DrillRecorder *recorder) { recorder_ = recorder; }
+    // The screen is closing with the drill not over: it is handed on as unfinished. Nothing
+    // happens when the drill was already handed on.
+    void leaveDrill();
+    const DrillRecord &drillRecord() const { return record_; }
 
 private:
     // --- Button presses -------------------------------------------------------------------
@@ -90,9 +99,15 @@ private:
     void appendToHistory(const QString &text);
     bool historyLineInUse() const;
     QString &currentHistoryLine();
+    ProblemRecord *currentProblemRecord();
+    QDateTime now() const;
+    void closeRecord(bool finished);
 
     ProgramState &state_;
     Random &random_;
     const Clock &clock_;
     ExerciseView &view_;
+    DrillRecorder *recorder_ = nullptr;
+    DrillRecord record_;
+    bool recordOpen_ = false;   // a drill begun and not handed on yet
 };
