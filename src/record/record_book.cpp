@@ -1,0 +1,575 @@
+#include "record/record_book.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+// Dates are kept as local time text, which sorts as it reads.
+const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+// The first book: drills, their problems and each typed answer. Kept here as written, since
+// the migrations start from it.
+const char *const kSchemaV1[] = {
+    "CREATE TABLE drills ("
+    " id INTEGER PRIMARY KEY,"
+    " started TEXT NOT NULL, ended TEXT,"
+    " operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
+    " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
+    " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL, wrong_answers INTEGER NOT NULL,"
+    " helps INTEGER NOT NULL, interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
+    " grade_number INTEGER, grade_text TEXT NOT NULL,"
+    " pupil TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE problems ("
+    " drill_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+    " shown TEXT NOT NULL, expected TEXT NOT NULL,"
+    " helped INTEGER NOT NULL, intervention INTEGER NOT NULL, seconds INTEGER,"
+    " PRIMARY KEY (drill_id, position))",
+    "CREATE TABLE answers ("
+    " drill_id INTEGER NOT NULL, position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
+    " typed TEXT NOT NULL, right INTEGER NOT NULL,"
+    " PRIMARY KEY (drill_id, position, attempt))",
+};
+
+// Version 2: drills left before their end are kept too, marked unfinished (the first book
+// only ever held finished ones); the teacher's screen reads by pupil and date.
+const char *const kMigrationV2[] = {
+    "ALTER TABLE drills ADD COLUMN finished INTEGER NOT NULL DEFAULT 1",
+    "CREATE INDEX drills_by_pupil ON drills (pupil, started)",
+};
+
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+bool isDamaged(const QSqlError &error)
+{
+    const int code = primaryCode(error);
+    return code == 26 /* NOTADB */ || code == 11 /* CORRUPT */;
+}
+
+QString reasonFor(const QSqlError &error)
+{
+    switch (primaryCode(error)) {
+    case 5:   // BUSY
+    case 6:   // LOCKED
+        return QStringLiteral("il registro è occupato da un'altra copia del programma");
+    case 13:  // FULL
+        return QStringLiteral("il disco è pieno");
+    case 8:   // READONLY
+    case 14:  // CANTOPEN
+    case 23:  // AUTH
+        return QStringLiteral("nella cartella non si può scrivere");
+    case 10:  // IOERR
+        return QStringLiteral("il disco non accetta la scrittura (forse è pieno)");
+    case 11:
+    case 26:
+        return QStringLiteral("il file è rovinato");
+    default:
+        return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    }
+}
+
+bool execAll(QSqlDatabase &db, const char *const *statements, std::size_t count, QSqlError *error)
+{
+    QSqlQuery q(db);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!q.exec(QString::fromLatin1(statements[i]))) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant optionalInt(const std::optional<int> &value)
+{
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Int));
+}
+
+// An unset text is kept as an empty one: the columns take no NULL.
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+std::optional<int> toOptionalInt(const QVariant &value)
+{
+    return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
+}
+
+std::atomic<int> connectionCounter{0};
+
+} // namespace
+
+QString RecordBook::fileNameFor(const QString &exeBaseName)
+{
+    return exeBaseName + QStringLiteral("-registro.sqlite");
+}
+
+RecordBook::RecordBook(QString path, int busyTimeoutMs)
+    : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs),
+      connection_(QStringLiteral("registro-%1").arg(++connectionCounter))
+{
+}
+
+RecordBook::~RecordBook()
+{
+    close();
+}
+
+void RecordBook::close()
+{
+    if (QSqlDatabase::contains(connection_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+    open_ = false;
+}
+
+QString RecordBook::takeNotice()
+{
+    return std::exchange(notice_, QString());
+}
+
+void RecordBook::fail(const QString &what, const QSqlError &error)
+{
+    error_ = QStringLiteral("Non riesco a %1 il registro della classe (%2): %3.\n"
+                            "L'esercizio continua normalmente.")
+                 .arg(what, QFileInfo(path_).fileName(), reasonFor(error));
+}
+
+bool RecordBook::open()
+{
+    if (open_)
+        return true;
+    error_.clear();
+    bool damaged = false;
+    if (openOnce(&damaged))
+        return true;
+    if (!damaged)
+        return false;
+    // A damaged book cannot be mended here: it is kept aside for whoever can, and the class
+    // starts a new one.
+    close();
+    if (!moveAside()) {
+        error_ = QStringLiteral("Il registro della classe (%1) è rovinato e non riesco a "
+                                "metterlo da parte.\nL'esercizio continua normalmente.")
+                     .arg(QFileInfo(path_).fileName());
+        return false;
+    }
+    if (!openOnce(&damaged))
+        return false;
+    notice_ = QStringLiteral("Il registro della classe era rovinato: l'ho messo da parte nel "
+                             "file %1 e ne ho cominciato uno nuovo.")
+                  .arg(QFileInfo(movedAside_).fileName());
+    return true;
+}
+
+bool RecordBook::openOnce(bool *damaged)
+{
+    *damaged = false;
+    close();
+    if (QFileInfo(path_).isDir()) {
+        error_ = QStringLiteral("Non riesco ad aprire il registro della classe: al suo posto c'è "
+                                "una cartella che si chiama %1.\nL'esercizio continua "
+                                "normalmente.")
+                     .arg(QFileInfo(path_).fileName());
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db.setDatabaseName(path_);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+    if (!db.open()) {
+        fail(QStringLiteral("aprire"), db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    // The first read of the file tells a database from anything else.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
+        *damaged = isDamaged(q.lastError());
+        fail(QStringLiteral("aprire"), q.lastError());
+        return false;
+    }
+    q.finish();
+    // Removed records are overwritten, not only unlinked: a parent may ask for them to go.
+    q.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+        *damaged = isDamaged(q.lastError());
+        fail(QStringLiteral("aprire"), q.lastError());
+        return false;
+    }
+    q.finish();
+    if (!migrate())
+        return false;
+    open_ = true;
+    return true;
+}
+
+bool RecordBook::migrate()
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    // Only one copy of the program migrates; the other waits for it, then finds it done.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        fail(QStringLiteral("aprire"), q.lastError());
+        return false;
+    }
+    auto rollback = [&](const QSqlError &error) {
+        fail(QStringLiteral("aprire"), error);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return rollback(q.lastError());
+    int version = q.value(0).toInt();
+    q.finish();
+    if (version > kSchemaVersion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        error_ = QStringLiteral("Il registro della classe (%1) è stato scritto da una versione "
+                                "più recente del programma: non lo tocco.\nL'esercizio continua "
+                                "normalmente.")
+                     .arg(QFileInfo(path_).fileName());
+        return false;
+    }
+    QSqlError error;
+    if (version == 0) {
+        if (!execAll(db, kSchemaV1, std::size(kSchemaV1), &error))
+            return rollback(error);
+        version = 1;
+    }
+    if (version == 1) {
+        if (!execAll(db, kMigrationV2, std::size(kMigrationV2), &error))
+            return rollback(error);
+        version = 2;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
+        return rollback(q.lastError());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return rollback(q.lastError());
+    return true;
+}
+
+bool RecordBook::moveAside()
+{
+    const QFileInfo info(path_);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString aside = info.dir().filePath(info.completeBaseName() + QStringLiteral("-rovinato-")
+                                              + stamp + QStringLiteral(".sqlite"));
+    if (!QFile::rename(path_, aside))
+        return false;
+    // What the journal held belonged to the damaged file.
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString side = path_ + QLatin1String(suffix);
+        if (QFile::exists(side))
+            QFile::rename(side, aside + QLatin1String(suffix));
+    }
+    movedAside_ = aside;
+    return true;
+}
+
+int RecordBook::schemaVersion()
+{
+    if (!open())
+        return -1;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
+{
+    if (!open())
+        return std::nullopt;
+    error_.clear();
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        fail(QStringLiteral("scrivere"), q.lastError());
+        return std::nullopt;
+    }
+    auto rollback = [&](const QSqlError &error) -> std::optional<qint64> {
+        fail(QStringLiteral("scrivere"), error);
+        q.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    };
+
+    q.prepare(QStringLiteral(
+        "INSERT INTO drills (started, ended, operation_mode, objective, level_number, level_text,"
+        " posed, right_answers, wrong_answers, helps, interventions, total_seconds, grade_number,"
+        " grade_text, pupil, finished) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (const QVariant &v :
+         {QVariant(drill.started.toString(kTimeFormat)), QVariant(drill.ended.toString(kTimeFormat)),
+          QVariant(drill.operationMode), text(drill.objectiveText),
+          QVariant(drill.levelNumber), text(drill.levelText), QVariant(drill.posed),
+          QVariant(drill.right), QVariant(drill.wrong), QVariant(drill.helps),
+          QVariant(drill.interventions), QVariant(drill.totalSeconds),
+          optionalInt(drill.gradeNumber), text(drill.gradeText), text(drill.pupilName),
+          QVariant(drill.finished ? 1 : 0)})
+        q.addBindValue(v);
+    if (!q.exec())
+        return rollback(q.lastError());
+    const qint64 id = q.lastInsertId().toLongLong();
+
+    QSqlQuery problem(db);
+    problem.prepare(QStringLiteral(
+        "INSERT INTO problems (drill_id, position, shown, expected, helped, intervention, seconds)"
+        " VALUES (?,?,?,?,?,?,?)"));
+    QSqlQuery answer(db);
+    answer.prepare(QStringLiteral(
+        "INSERT INTO answers (drill_id, position, attempt, typed, right) VALUES (?,?,?,?,?)"));
+    for (const ProblemRecord &p : drill.problems) {
+        problem.addBindValue(id);
+        problem.addBindValue(p.position);
+        problem.addBindValue(text(p.shown));
+        problem.addBindValue(text(p.expected));
+        problem.addBindValue(p.helped ? 1 : 0);
+        problem.addBindValue(p.intervention ? 1 : 0);
+        problem.addBindValue(optionalInt(p.seconds));
+        if (!problem.exec())
+            return rollback(problem.lastError());
+        for (int attempt = 0; attempt < p.answers.size(); ++attempt) {
+            answer.addBindValue(id);
+            answer.addBindValue(p.position);
+            answer.addBindValue(attempt + 1);
+            answer.addBindValue(text(p.answers[attempt].text));
+            answer.addBindValue(p.answers[attempt].right ? 1 : 0);
+            if (!answer.exec())
+                return rollback(answer.lastError());
+        }
+    }
+    problem.finish();
+    answer.finish();
+    q.finish();
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return rollback(q.lastError());
+    return id;
+}
+
+bool RecordBook::setPupilName(qint64 drillId, const QString &name)
+{
+    if (!open())
+        return false;
+    error_.clear();
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("UPDATE drills SET pupil = ? WHERE id = ?"));
+    q.addBindValue(text(name));
+    q.addBindValue(drillId);
+    if (!q.exec()) {
+        fail(QStringLiteral("scrivere"), q.lastError());
+        return false;
+    }
+    return q.numRowsAffected() == 1;
+}
+
+QList<PupilSummary> RecordBook::pupils()
+{
+    QList<PupilSummary> result;
+    if (!open())
+        return result;
+    error_.clear();
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT pupil, count(*) FROM drills GROUP BY pupil ORDER BY pupil"))) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return result;
+    }
+    std::map<QString, qsizetype> index;
+    while (q.next()) {
+        PupilSummary pupil;
+        pupil.name = q.value(0).toString();
+        pupil.drills = q.value(1).toInt();
+        index[pupil.name] = result.size();
+        result.append(pupil);
+    }
+    // The grade of each pupil's newest drill of each operation mode.
+    if (!q.exec(QStringLiteral(
+            "SELECT d.pupil, d.operation_mode, d.grade_text FROM drills d"
+            " JOIN (SELECT pupil, operation_mode, max(started || printf('%020d', id)) AS newest"
+            "       FROM drills GROUP BY pupil, operation_mode) n"
+            " ON d.pupil = n.pupil AND d.operation_mode = n.operation_mode"
+            " AND d.started || printf('%020d', d.id) = n.newest"
+            " ORDER BY d.pupil, d.operation_mode"))) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return result;
+    }
+    while (q.next()) {
+        const auto it = index.find(q.value(0).toString());
+        if (it != index.end())
+            result[it->second].lastGrades.append({q.value(1).toInt(), q.value(2).toString()});
+    }
+    return result;
+}
+
+QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &pupilName)
+{
+    QList<DrillSummary> result;
+    if (!open())
+        return result;
+    error_.clear();
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+                  "SELECT id, started, operation_mode, objective, level_number, level_text, posed,"
+                  " right_answers, wrong_answers, total_seconds, grade_number, grade_text, pupil,"
+                  " finished FROM drills %1 ORDER BY started DESC, id DESC")
+                  .arg(where));
+    if (!where.isEmpty())
+        q.addBindValue(text(pupilName));
+    if (!q.exec()) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return result;
+    }
+    while (q.next()) {
+        DrillSummary d;
+        d.id = q.value(0).toLongLong();
+        d.started = QDateTime::fromString(q.value(1).toString(), kTimeFormat);
+        d.operationMode = q.value(2).toInt();
+        d.objectiveText = q.value(3).toString();
+        d.levelNumber = q.value(4).toInt();
+        d.levelText = q.value(5).toString();
+        d.posed = q.value(6).toInt();
+        d.right = q.value(7).toInt();
+        d.wrong = q.value(8).toInt();
+        d.totalSeconds = q.value(9).toInt();
+        d.gradeNumber = toOptionalInt(q.value(10));
+        d.gradeText = q.value(11).toString();
+        d.pupilName = q.value(12).toString();
+        d.finished = q.value(13).toInt() != 0;
+        result.append(d);
+    }
+    return result;
+}
+
+QList<DrillSummary> RecordBook::drillsOf(const QString &pupilName)
+{
+    return summaries(QStringLiteral("WHERE pupil = ?"), pupilName);
+}
+
+QList<DrillSummary> RecordBook::allDrills()
+{
+    return summaries(QString(), QString());
+}
+
+std::optional<DrillRecord> RecordBook::drill(qint64 id)
+{
+    if (!open())
+        return std::nullopt;
+    error_.clear();
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT started, ended, operation_mode, objective, level_number, level_text, posed,"
+        " right_answers, wrong_answers, helps, interventions, total_seconds, grade_number,"
+        " grade_text, pupil, finished FROM drills WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return std::nullopt;
+    }
+    if (!q.next())
+        return std::nullopt;
+    DrillRecord d;
+    d.started = QDateTime::fromString(q.value(0).toString(), kTimeFormat);
+    d.ended = QDateTime::fromString(q.value(1).toString(), kTimeFormat);
+    d.operationMode = q.value(2).toInt();
+    d.objectiveText = q.value(3).toString();
+    d.levelNumber = q.value(4).toInt();
+    d.levelText = q.value(5).toString();
+    d.posed = q.value(6).toInt();
+    d.right = q.value(7).toInt();
+    d.wrong = q.value(8).toInt();
+    d.helps = q.value(9).toInt();
+    d.interventions = q.value(10).toInt();
+    d.totalSeconds = q.value(11).toInt();
+    d.gradeNumber = toOptionalInt(q.value(12));
+    d.gradeText = q.value(13).toString();
+    d.pupilName = q.value(14).toString();
+    d.finished = q.value(15).toInt() != 0;
+    q.finish();
+
+    q.prepare(QStringLiteral("SELECT position, shown, expected, helped, intervention, seconds"
+                             " FROM problems WHERE drill_id = ? ORDER BY position"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return std::nullopt;
+    }
+    while (q.next()) {
+        ProblemRecord p;
+        p.position = q.value(0).toInt();
+        p.shown = q.value(1).toString();
+        p.expected = q.value(2).toString();
+        p.helped = q.value(3).toInt() != 0;
+        p.intervention = q.value(4).toInt() != 0;
+        p.seconds = toOptionalInt(q.value(5));
+        d.problems.append(p);
+    }
+    q.prepare(QStringLiteral("SELECT position, typed, right FROM answers WHERE drill_id = ?"
+                             " ORDER BY position, attempt"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        fail(QStringLiteral("leggere"), q.lastError());
+        return std::nullopt;
+    }
+    while (q.next()) {
+        const int position = q.value(0).toInt();
+        for (ProblemRecord &p : d.problems) {
+            if (p.position == position)
+                p.answers.append({q.value(1).toString(), q.value(2).toInt() != 0});
+        }
+    }
+    return d;
+}
+
+std::optional<int> RecordBook::removePupil(const QString &pupilName)
+{
+    if (!open())
+        return std::nullopt;
+    error_.clear();
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        fail(QStringLiteral("scrivere"), q.lastError());
+        return std::nullopt;
+    }
+    int removed = 0;
+    for (const char *sql :
+         {"DELETE FROM answers WHERE drill_id IN (SELECT id FROM drills WHERE pupil = ?)",
+          "DELETE FROM problems WHERE drill_id IN (SELECT id FROM drills WHERE pupil = ?)",
+          "DELETE FROM drills WHERE pupil = ?"}) {
+        q.prepare(QString::fromLatin1(sql));
+        q.addBindValue(text(pupilName));
+        if (!q.exec()) {
+            fail(QStringLiteral("scrivere"), q.lastError());
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return std::nullopt;
+        }
+        removed = q.numRowsAffected();
+    }
+    q.finish();
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        fail(QStringLiteral("scrivere"), q.lastError());
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    }
+    // The journal still holds the old pages until they are copied back into the book.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return removed;
+}

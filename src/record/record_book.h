@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/drill_record.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// The teacher's record book: every drill with its problems, in an SQLite file beside the
+// objectives file ("<exeBaseName>-registro.sqlite"), so each copy of the program keeps its
+// own class. Nothing here shows anything: a failure leaves a plain Italian message in
+// lastError() for the screen to show, and the drill goes on without the book.
+//
+// The file is opened on first use. WAL lets the teacher's screen read while a drill writes;
+// a second copy of the program writing at the same moment waits up to kBusyTimeoutMs.
+// A file that is not a database is moved aside with the date in its name and a new book is
+// started; notice() then says so once.
+
+// One drill as the teacher's screen lists it.
+struct DrillSummary {
+    qint64 id = 0;
+    QDateTime started;
+    int operationMode = 0;
+    QString objectiveText;
+    int levelNumber = 0;
+    QString levelText;
+    int posed = 0;
+    int right = 0;
+    int wrong = 0;
+    int totalSeconds = 0;
+    std::optional<int> gradeNumber;
+    QString gradeText;
+    QString pupilName;   // empty: no name was typed
+    bool finished = false;
+};
+
+struct LastGrade {
+    int operationMode = 0;
+    QString gradeText;
+};
+
+struct PupilSummary {
+    QString name;        // empty: the drills without a name
+    int drills = 0;
+    QList<LastGrade> lastGrades;   // by operation mode
+};
+
+class RecordBook {
+public:
+    static constexpr int kSchemaVersion = 2;
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    // The book of the program named exeBaseName, in the current folder.
+    static QString fileNameFor(const QString &exeBaseName);
+
+    explicit RecordBook(QString path, int busyTimeoutMs = kBusyTimeoutMs);
+    ~RecordBook();
+    RecordBook(const RecordBook &) = delete;
+    RecordBook &operator=(const RecordBook &) = delete;
+
+    QString path() const { return path_; }
+
+    // Opens (creating or migrating) the book; true when it can be used. Tried again on every
+    // call after a failure, so a folder made writable later works without a restart.
+    bool open();
+    bool isOpen() const { return open_; }
+    void close();
+    int schemaVersion();
+
+    // The message after the last failure, for the user; empty when the last call went well.
+    QString lastError() const { return error_; }
+    // Set once when a damaged file was moved aside; takeNotice() hands it out and clears it.
+    QString takeNotice();
+    QString movedAsideTo() const { return movedAside_; }
+
+    // Writes a drill and its problems in one transaction; its row number, or nothing.
+    std::optional<qint64> addDrill(const DrillRecord &drill);
+    bool setPupilName(qint64 drillId, const QString &name);
+
+    // Reading for the teacher's screen. A failure gives an empty list and lastError().
+    QList<PupilSummary> pupils();
+    // One pupil's drills, newest first ("" for the drills without a name).
+    QList<DrillSummary> drillsOf(const QString &pupilName);
+    // Every drill of the class, newest first.
+    QList<DrillSummary> allDrills();
+    // A drill with its problems, as written.
+    std::optional<DrillRecord> drill(qint64 id);
+    // Removes every drill of a pupil, problems included; how many went, or nothing.
+    std::optional<int> removePupil(const QString &pupilName);
+
+private:
+    bool openOnce(bool *damaged);
+    bool migrate();
+    bool moveAside();
+    QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
+    void fail(const QString &what, const class QSqlError &error);
+
+    QString path_;
+    int busyTimeoutMs_;
+    QString connection_;
+    bool open_ = false;
+    QString error_;
+    QString notice_;
+    QString movedAside_;
+};

@@ -1,0 +1,53 @@
+#include "record/record_csv.h"
+
+#include <QStringList>
+
+namespace {
+const QString kSeparator = QStringLiteral(";");
+const QString kLineEnd = QStringLiteral("\r\n");
+} // namespace
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString rightSharePercent(int right, int posed)
+{
+    if (posed <= 0)
+        return QString();
+    return QString::number(100.0 * right / posed, 'f', 1).replace(QLatin1Char('.'),
+                                                                 QLatin1Char(','));
+}
+
+QByteArray drillsCsv(const QList<DrillSummary> &drills)
+{
+    QString text;
+    text += QStringList{QStringLiteral("Alunno"), QStringLiteral("Data"), QStringLiteral("Ora"),
+                        QStringLiteral("Operazione"), QStringLiteral("Obiettivo"),
+                        QStringLiteral("Livello"), QStringLiteral("Esatte"),
+                        QStringLiteral("Errate"), QStringLiteral("Poste"),
+                        QStringLiteral("Esatte %"), QStringLiteral("Tempo (s)"),
+                        QStringLiteral("Voto"), QStringLiteral("Giudizio"),
+                        QStringLiteral("Completato")}
+                .join(kSeparator)
+            + kLineEnd;
+    for (const DrillSummary &d : drills) {
+        QStringList fields;
+        fields << csvField(d.pupilName) << d.started.date().toString(QStringLiteral("dd/MM/yyyy"))
+               << d.started.time().toString(QStringLiteral("HH:mm"))
+               << csvField(operationModeName(d.operationMode)) << csvField(d.objectiveText.trimmed())
+               << csvField(d.levelText.trimmed()) << QString::number(d.right)
+               << QString::number(d.wrong) << QString::number(d.posed)
+               << rightSharePercent(d.right, d.posed) << QString::number(d.totalSeconds)
+               << (d.gradeNumber ? QString::number(*d.gradeNumber) : QString())
+               << csvField(d.gradeText) << (d.finished ? QStringLiteral("sì") : QStringLiteral("no"));
+        text += fields.join(kSeparator) + kLineEnd;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}

@@ -1,0 +1,486 @@
+// The record book on a temporary file: what a played drill leaves in it, the name typed
+// afterwards, unfinished drills, the first book's schema brought up to date, and the faults
+// around the file (read-only folder, a folder in its place, a damaged file, another copy of
+// the program holding the lock, a full disk).
+
+#include "record/record_book.h"
+#include "support_played_drill.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+DrillRecord playedDrill(int problems, const QString &pupil, int mode = 1, std::uint64_t seed = 5)
+{
+    Drill d(seed);
+    CollectingRecorder recorder;
+    d.engine.setRecorder(&recorder);
+    d.choose(3, 2, mode);
+    d.state.pupilName = pupil;
+    d.engine.startDrill();
+    d.engine.nextProblem();
+    if (!playProblems(d, problems))
+        return {};
+    d.engine.leaveDrill();
+    return recorder.closed.value(0);
+}
+
+// Raw access to a book file, as a second copy of the program or an older one would have.
+class RawConnection {
+public:
+    explicit RawConnection(const QString &path)
+        : name_(QStringLiteral("raw-%1").arg(++counter_))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~RawConnection()
+    {
+        QSqlDatabase::database(name_, false).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        const bool ok = q.exec(sql);
+        if (!ok)
+            qWarning() << sql << q.lastError().text();
+        return ok;
+    }
+    QVariant value(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+
+private:
+    QString name_;
+    static inline int counter_ = 0;
+};
+
+void compareDrills(const DrillRecord &stored, const DrillRecord &played)
+{
+    QCOMPARE(stored.started, played.started);
+    QCOMPARE(stored.ended, played.ended);
+    QCOMPARE(stored.operationMode, played.operationMode);
+    QCOMPARE(stored.objectiveText, played.objectiveText);
+    QCOMPARE(stored.levelNumber, played.levelNumber);
+    QCOMPARE(stored.levelText, played.levelText);
+    QCOMPARE(stored.posed, played.posed);
+    QCOMPARE(stored.right, played.right);
+    QCOMPARE(stored.wrong, played.wrong);
+    QCOMPARE(stored.helps, played.helps);
+    QCOMPARE(stored.interventions, played.interventions);
+    QCOMPARE(stored.totalSeconds, played.totalSeconds);
+    QCOMPARE(stored.gradeNumber, played.gradeNumber);
+    QCOMPARE(stored.gradeText, played.gradeText);
+    QCOMPARE(stored.pupilName, played.pupilName);
+    QCOMPARE(stored.finished, played.finished);
+    QCOMPARE(stored.problems.size(), played.problems.size());
+    for (qsizetype i = 0; i < played.problems.size(); ++i) {
+        const ProblemRecord &s = stored.problems[i], &p = played.problems[i];
+        QCOMPARE(s.position, p.position);
+        QCOMPARE(s.shown, p.shown);
+        QCOMPARE(s.expected, p.expected);
+        QCOMPARE(s.helped, p.helped);
+        QCOMPARE(s.intervention, p.intervention);
+        QCOMPARE(s.seconds, p.seconds);
+        QCOMPARE(s.answers.size(), p.answers.size());
+        for (qsizetype j = 0; j < p.answers.size(); ++j) {
+            QCOMPARE(s.answers[j].text, p.answers[j].text);
+            QCOMPARE(s.answers[j].right, p.answers[j].right);
+        }
+    }
+}
+
+// A small file system of its own, for the faults only a real one shows; root only.
+class TinyMount {
+public:
+    TinyMount(const QString &where, const QByteArray &options)
+        : where_(QFile::encodeName(where))
+    {
+        mounted_ = geteuid() == 0
+                   && ::mount("tmpfs", where_.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TinyMount()
+    {
+        if (mounted_)
+            ::umount2(where_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", where_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QByteArray where_;
+    bool mounted_ = false;
+};
+
+const QString kBookName = QStringLiteral("OPERAZIONI-registro.sqlite");
+
+} // namespace
+
+class TestRecordBook : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileName()
+    {
+        QCOMPARE(RecordBook::fileNameFor(QStringLiteral("OPERAZIONI")), kBookName);
+    }
+
+    // A drill played through the engine comes back from the file as it was handed in:
+    // counters, times, every problem and every typed answer with its verdict.
+    void playedDrillRoundTrip()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        DrillRecord played = playedDrill(20, QStringLiteral("Nicolò"));
+        QVERIFY(played.finished);
+        played.gradeNumber = 5;
+        played.gradeText = QStringLiteral("SUFFICIENTE (!)");
+        const auto id = book.addDrill(played);
+        QVERIFY2(id, qPrintable(book.lastError()));
+        const auto stored = book.drill(*id);
+        QVERIFY(stored);
+        compareDrills(*stored, played);
+        QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
+
+        // A second program reading the file sees the drill too: it is committed, WAL or not.
+        RawConnection other(dir.filePath(kBookName));
+        // By problem k % 4: one answer, two, one, three; five problems of each.
+        QCOMPARE(other.value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 35);
+        QCOMPARE(other.value(QStringLiteral("PRAGMA journal_mode")).toString(),
+                 QStringLiteral("wal"));
+    }
+
+    // The unfinished drill is kept as such, with the problem left unanswered.
+    void unfinishedDrill()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        const DrillRecord left = playedDrill(7, QString());
+        QVERIFY(!left.finished);
+        const auto id = book.addDrill(left);
+        QVERIFY(id);
+        const auto stored = book.drill(*id);
+        QVERIFY(stored);
+        compareDrills(*stored, left);
+        const QList<DrillSummary> drills = book.drillsOf(QString());
+        QCOMPARE(drills.size(), 1);
+        QVERIFY(!drills.first().finished);
+        QCOMPARE(drills.first().posed, 7);
+    }
+
+    // The name typed on the report after the drill was written goes to that drill only.
+    void nameTypedAfterwards()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        const auto first = book.addDrill(playedDrill(20, QString()));
+        const auto second = book.addDrill(playedDrill(20, QString()));
+        QVERIFY(first && second);
+        QVERIFY(book.setPupilName(*second, QStringLiteral("Anna; \"la\" Bianchi")));
+        QCOMPARE(book.drill(*second)->pupilName, QStringLiteral("Anna; \"la\" Bianchi"));
+        QCOMPARE(book.drill(*first)->pupilName, QString());
+        QCOMPARE(book.drillsOf(QString()).size(), 1);
+        QVERIFY(!book.setPupilName(*second + 100, QStringLiteral("Nessuno")));
+    }
+
+    // The pupils with their number of drills and the grade of their newest drill of each
+    // operation; drills newest first; removing one pupil takes their problems and answers too.
+    void pupilsDrillsAndRemoval()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        auto add = [&](const QString &pupil, int mode, QDateTime started, const QString &grade) {
+            DrillRecord r = playedDrill(2, pupil, mode);
+            r.started = started;
+            r.gradeText = grade;
+            return book.addDrill(r);
+        };
+        const QDate day(2026, 4, 1);
+        QVERIFY(add("Anna", 1, QDateTime(day, QTime(9, 0)), "BUONO"));
+        QVERIFY(add("Anna", 1, QDateTime(day.addDays(2), QTime(9, 0)), "OTTIMO"));
+        QVERIFY(add("Anna", 5, QDateTime(day.addDays(1), QTime(9, 0)), "DISTINTO"));
+        QVERIFY(add("Anna", 1, QDateTime(day.addDays(1), QTime(9, 0)), "SUFFICIENTE"));
+        QVERIFY(add("Bruno", 2, QDateTime(day, QTime(10, 0)), "BUONO"));
+        QVERIFY(add("", 4, QDateTime(day, QTime(11, 0)), "Non classificato"));
+
+        const QList<PupilSummary> pupils = book.pupils();
+        QCOMPARE(pupils.size(), 3);
+        QCOMPARE(pupils[0].name, QString());
+        QCOMPARE(pupils[1].name, QStringLiteral("Anna"));
+        QCOMPARE(pupils[1].drills, 4);
+        QCOMPARE(pupils[1].lastGrades.size(), 2);
+        QCOMPARE(pupils[1].lastGrades[0].operationMode, 1);
+        QCOMPARE(pupils[1].lastGrades[0].gradeText, QStringLiteral("OTTIMO"));
+        QCOMPARE(pupils[1].lastGrades[1].gradeText, QStringLiteral("DISTINTO"));
+        QCOMPARE(pupils[2].drills, 1);
+
+        const QList<DrillSummary> anna = book.drillsOf(QStringLiteral("Anna"));
+        QCOMPARE(anna.size(), 4);
+        for (qsizetype i = 1; i < anna.size(); ++i)
+            QVERIFY(anna[i - 1].started >= anna[i].started);
+        QCOMPARE(anna.first().gradeText, QStringLiteral("OTTIMO"));
+        QCOMPARE(book.allDrills().size(), 6);
+
+        QCOMPARE(book.removePupil(QStringLiteral("Anna")), std::optional<int>(4));
+        QCOMPARE(book.pupils().size(), 2);
+        RawConnection raw(dir.filePath(kBookName));
+        QCOMPARE(raw.value("SELECT count(*) FROM problems").toInt(), 4);
+        QCOMPARE(raw.value("SELECT count(*) FROM answers WHERE drill_id NOT IN "
+                           "(SELECT id FROM drills)").toInt(), 0);
+    }
+
+    // A book written by the first version of the program: its drills stay, all finished (it
+    // kept no others), and new drills, unfinished ones included, go in beside them.
+    void migrationFromFirstVersion()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        {
+            RawConnection v1(path);
+            QVERIFY(v1.exec("CREATE TABLE drills (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+                            " ended TEXT, operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
+                            " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
+                            " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
+                            " wrong_answers INTEGER NOT NULL, helps INTEGER NOT NULL,"
+                            " interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
+                            " grade_number INTEGER, grade_text TEXT NOT NULL,"
+                            " pupil TEXT NOT NULL DEFAULT '')"));
+            QVERIFY(v1.exec("CREATE TABLE problems (drill_id INTEGER NOT NULL,"
+                            " position INTEGER NOT NULL, shown TEXT NOT NULL,"
+                            " expected TEXT NOT NULL, helped INTEGER NOT NULL,"
+                            " intervention INTEGER NOT NULL, seconds INTEGER,"
+                            " PRIMARY KEY (drill_id, position))"));
+            QVERIFY(v1.exec("CREATE TABLE answers (drill_id INTEGER NOT NULL,"
+                            " position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
+                            " typed TEXT NOT NULL, right INTEGER NOT NULL,"
+                            " PRIMARY KEY (drill_id, position, attempt))"));
+            QVERIFY(v1.exec("INSERT INTO drills VALUES (7, '2025-10-02T09:15:00',"
+                            " '2025-10-02T09:21:40', 5, 'Calcolo del risultato', 1,"
+                            " 'NUMERO MASSIMO da  1 a 30', 20, 17, 4, 1, 0, 400, 8, 'DISTINTO',"
+                            " 'Carla')"));
+            QVERIFY(v1.exec("INSERT INTO problems VALUES (7, 1, '12 : 4 = ?', '3', 0, 0, 6)"));
+            QVERIFY(v1.exec("INSERT INTO answers VALUES (7, 1, 1, '3', 1)"));
+            QVERIFY(v1.exec("PRAGMA user_version = 1"));
+        }
+        RecordBook book(path);
+        QVERIFY2(book.open(), qPrintable(book.lastError()));
+        QCOMPARE(book.schemaVersion(), 2);
+        const auto old = book.drill(7);
+        QVERIFY(old);
+        QVERIFY(old->finished);
+        QCOMPARE(old->pupilName, QStringLiteral("Carla"));
+        QCOMPARE(old->gradeNumber, std::optional<int>(8));
+        QCOMPARE(old->problems.size(), 1);
+        QCOMPARE(old->problems.first().answers.size(), 1);
+        QVERIFY(old->problems.first().answers.first().right);
+
+        DrillRecord left = playedDrill(3, QStringLiteral("Carla"));
+        left.started = QDateTime(QDate(2026, 1, 10), QTime(9, 0));
+        QVERIFY(book.addDrill(left));
+        const QList<DrillSummary> carla = book.drillsOf(QStringLiteral("Carla"));
+        QCOMPARE(carla.size(), 2);
+        QVERIFY(!carla.first().finished);
+        QVERIFY(carla.last().finished);
+
+        // Opened again, nothing is migrated twice.
+        book.close();
+        RecordBook again(path);
+        QCOMPARE(again.schemaVersion(), 2);
+        QCOMPARE(again.allDrills().size(), 2);
+    }
+
+    // A book from a newer program is left alone rather than written in a shape it cannot read.
+    void newerBookLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        {
+            RawConnection newer(path);
+            QVERIFY(newer.exec("CREATE TABLE drills (id INTEGER PRIMARY KEY)"));
+            QVERIFY(newer.exec("PRAGMA user_version = 9"));
+        }
+        RecordBook book(path);
+        QVERIFY(!book.addDrill(playedDrill(1, QString())));
+        QVERIFY2(book.lastError().contains(QStringLiteral("più recente")),
+                 qPrintable(book.lastError()));
+        RawConnection after(path);
+        QCOMPARE(after.value("PRAGMA user_version").toInt(), 9);
+    }
+
+    // The faults around the file. Each gives one Italian message naming the cause and keeps
+    // the program going; nothing throws, nothing blocks for longer than the busy wait.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder with its name") << "folder" << "c'è una cartella";
+        QTest::newRow("read-only folder") << "read-only" << "non si può scrivere";
+        QTest::newRow("locked by another copy") << "locked" << "occupato da un'altra copia";
+        QTest::newRow("full disk") << "full" << "disco";
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("classe"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(kBookName);
+        const DrillRecord drill = playedDrill(20, QStringLiteral("Pia"));
+
+        std::unique_ptr<TinyMount> mount;
+        std::unique_ptr<RawConnection> holder;
+        int busyMs = RecordBook::kBusyTimeoutMs;
+        if (fault == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (fault == "read-only") {
+            if (geteuid() == 0) {
+                mount = std::make_unique<TinyMount>(folder, "size=1m");
+                if (!mount->mounted() || !mount->makeReadOnly())
+                    QSKIP("root, but no read-only file system can be mounted here");
+            } else {
+                QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            }
+        } else if (fault == "locked") {
+            QVERIFY(RecordBook(path).open());
+            holder = std::make_unique<RawConnection>(path);
+            QVERIFY(holder->exec("BEGIN IMMEDIATE"));
+            QVERIFY(holder->exec("INSERT INTO drills (started, operation_mode, objective,"
+                                 " level_number, level_text, posed, right_answers, wrong_answers,"
+                                 " helps, interventions, total_seconds, grade_text) VALUES"
+                                 " ('2026-01-01T08:00:00', 1, '', 1, '', 0, 0, 0, 0, 0, 0, '')"));
+            busyMs = 300;
+        } else if (fault == "full") {
+            mount = std::make_unique<TinyMount>(folder, "size=256k");
+            if (!mount->mounted())
+                QSKIP("filling a disk needs a small file system of its own, which only root "
+                      "can mount");
+            // The book opens and takes one drill; then the disk fills up with something else.
+            RecordBook first(path);
+            QVERIFY(first.addDrill(drill));
+            first.close();
+            QFile filler(QDir(folder).filePath(QStringLiteral("riempitivo")));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+
+        RecordBook book(path, busyMs);
+        QElapsedTimer timer;
+        timer.start();
+        const auto id = book.addDrill(drill);
+        QVERIFY(!id);
+        QVERIFY(timer.elapsed() < busyMs + 2000);
+        QVERIFY2(book.lastError().contains(message), qPrintable(book.lastError()));
+        QVERIFY(book.lastError().contains(QStringLiteral("continua")));
+        QVERIFY(book.lastError().count(QLatin1Char('\n')) <= 1);
+
+        if (fault == "locked") {
+            // Once the other copy lets go, the drill goes in and theirs stays.
+            QVERIFY(holder->exec("COMMIT"));
+            QVERIFY(book.addDrill(drill));
+            QCOMPARE(book.allDrills().size(), 2);
+        } else if (fault == "full") {
+            // What was in the book before the disk filled up is whole.
+            QFile::remove(QDir(folder).filePath(QStringLiteral("riempitivo")));
+            QVERIFY2(book.addDrill(drill), qPrintable(book.lastError()));
+            QCOMPARE(book.allDrills().size(), 2);
+            QCOMPARE(RawConnection(path).value("PRAGMA integrity_check").toString(),
+                     QStringLiteral("ok"));
+        }
+        book.close();
+        if (fault == "read-only" && !mount)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A file that is not a book: kept aside under a dated name, byte for byte, and a new book
+    // started in its place, with a message that says where the old one went.
+    void damagedFileMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("Elenco degli alunni\r\nAnna\r\nBruno\r\n");
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        header.append(QByteArray(4080, '\xff'));
+        QTest::newRow("database header, garbage after") << header;
+    }
+    void damagedFileMovedAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        RecordBook book(path);
+        const auto id = book.addDrill(playedDrill(20, QStringLiteral("Pia")));
+        QVERIFY2(id, qPrintable(book.lastError()));
+        const QString notice = book.takeNotice();
+        QVERIFY2(notice.contains(QStringLiteral("rovinato")), qPrintable(notice));
+        QVERIFY(book.takeNotice().isEmpty());
+
+        const QString aside = book.movedAsideTo();
+        QVERIFY(notice.contains(QFileInfo(aside).fileName()));
+        QVERIFY2(QFileInfo(aside).fileName().contains(QDate::currentDate().toString("yyyy-MM-dd")),
+                 qPrintable(aside));
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(book.allDrills().size(), 1);
+    }
+
+    // A second copy writing at the same moment: the book waits for it and both drills stay.
+    void secondWriterWaitedFor()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        RecordBook book(path);
+        QVERIFY(book.open());
+        const DrillRecord drill = playedDrill(20, QStringLiteral("Pia"));
+
+        std::atomic<bool> locked{false};
+        std::atomic<bool> committed{false};
+        std::thread other([&] {
+            RecordBook second(path);
+            DrillRecord theirs = drill;
+            theirs.pupilName = QStringLiteral("Ugo");
+            RawConnection raw(path);
+            raw.exec("BEGIN IMMEDIATE");
+            locked = true;
+            QThread::msleep(400);
+            raw.exec("COMMIT");
+            committed = second.addDrill(theirs).has_value();
+        });
+        while (!locked)
+            QThread::msleep(5);
+        const auto id = book.addDrill(drill);
+        other.join();
+        QVERIFY2(id, qPrintable(book.lastError()));
+        QVERIFY(committed);
+        QCOMPARE(book.allDrills().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordBook)
+#include "tst_record_book.moc"

@@ -1,0 +1,87 @@
+#include "record/record_csv.h"
+
+#include <QTest>
+
+class TestRecordCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void field_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "Anna" << "Anna";
+        QTest::newRow("accented, no quoting") << "Niccolò Àlberti" << "Niccolò Àlberti";
+        QTest::newRow("semicolon") << "Rossi; Anna" << "\"Rossi; Anna\"";
+        QTest::newRow("quotes doubled") << "Anna \"Nina\"" << "\"Anna \"\"Nina\"\"\"";
+        QTest::newRow("line break") << "Anna\nRossi" << "\"Anna\nRossi\"";
+        QTest::newRow("comma needs nothing") << "Rossi, Anna" << "Rossi, Anna";
+        QTest::newRow("empty") << "" << "";
+    }
+    void field()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(csvField(text), field);
+    }
+
+    void percent_data()
+    {
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("posed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("17 of 20") << 17 << 20 << "85,0";
+        QTest::newRow("2 of 3") << 2 << 3 << "66,7";
+        QTest::newRow("all") << 20 << 20 << "100,0";
+        QTest::newRow("nothing posed") << 0 << 0 << "";
+    }
+    void percent()
+    {
+        QFETCH(int, right);
+        QFETCH(int, posed);
+        QFETCH(QString, text);
+        QCOMPARE(rightSharePercent(right, posed), text);
+    }
+
+    // The whole file for two drills, byte for byte.
+    void wholeFile()
+    {
+        DrillSummary a;
+        a.pupilName = QStringLiteral("Dell'Òrto; \"Gigi\"");
+        a.started = QDateTime(QDate(2026, 3, 9), QTime(8, 5, 30));
+        a.operationMode = 5;
+        a.objectiveText = QStringLiteral("Calcolo del risultato");
+        a.levelText = QStringLiteral("NUMERO MASSIMO da  1 a 30 ");
+        a.right = 17;
+        a.wrong = 4;
+        a.posed = 20;
+        a.totalSeconds = 312;
+        a.gradeNumber = 8;
+        a.gradeText = QStringLiteral("DISTINTO");
+        a.finished = true;
+        DrillSummary b;
+        b.started = QDateTime(QDate(2026, 3, 10), QTime(14, 0));
+        b.operationMode = 3;
+        b.objectiveText = QStringLiteral("Calcolo del segno:  =  <  >");
+        b.levelText = QStringLiteral("NUMERO MASSIMO da 60 a 99");
+        b.right = 2;
+        b.wrong = 1;
+        b.posed = 3;
+        b.totalSeconds = 40;
+        b.gradeText = QString();
+        b.finished = false;
+
+        const QByteArray expected =
+            "\xEF\xBB\xBF"
+            "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;Poste;Esatte %;"
+            "Tempo (s);Voto;Giudizio;Completato\r\n"
+            "\"Dell'\xC3\x92rto; \"\"Gigi\"\"\";09/03/2026;08:05;divisioni;Calcolo del risultato;"
+            "NUMERO MASSIMO da  1 a 30;17;4;20;85,0;312;8;DISTINTO;s\xC3\xAC\r\n"
+            ";10/03/2026;14:00;addizioni e sottrazioni;Calcolo del segno:  =  <  >;"
+            "NUMERO MASSIMO da 60 a 99;2;1;3;66,7;40;;;no\r\n";
+        QCOMPARE(drillsCsv({a, b}), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordCsv)
+#include "tst_record_csv.moc"
