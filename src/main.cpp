@@ -9,8 +9,11 @@
 #include "screens/certificate_screen.h"
 #include "screens/e2e_probe.h"
 #include "screens/exercise_screen.h"
+#include "record/record_book.h"
 #include "screens/main_screen.h"
 #include "screens/program_style.h"
+#include "screens/record_keeper.h"
+#include "screens/record_screen.h"
 #include "screens/report_screen.h"
 #include "screens/screen_registry.h"
 #include "screens/worksheet_screen.h"
@@ -85,11 +88,16 @@ int main(int argc, char *argv[])
     Random random(clock);
     random.seedFromClock();
     SystemPrinterPort printer;
-    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}, {}};
+    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
     context.openExerciseScreen = openExerciseScreen;
     context.openWorksheetScreen = openWorksheetScreen;
     context.openReportScreen = openReportScreen;
     context.openCertificateScreen = openCertificateScreen;
+    context.openRecordScreen = openRecordScreen;
+    // The class's record book, beside the objectives file; opened when first needed.
+    RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
+    RecordKeeper keeper(context, book);
+    context.recordKeeper = &keeper;
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();

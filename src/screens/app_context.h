@@ -10,6 +10,7 @@
 #include <functional>
 
 class QWidget;
+class RecordKeeper;
 
 // What every screen shares for the whole run: the program-wide state, the registry of loaded
 // screens, the clock, the random numbers and the printer. The application owns them; tests
@@ -30,10 +31,16 @@ struct AppContext {
     std::function<QWidget *(AppContext &)> openWorksheetScreen;
     std::function<QWidget *(AppContext &)> openReportScreen;
     std::function<QWidget *(AppContext &)> openCertificateScreen;
+    std::function<QWidget *(AppContext &)> openRecordScreen;
 
     // Where to save a page as PDF when the printer cannot take it: given the suggested file
     // name, returns the chosen path, or empty to give up. Unset, a file dialog asks.
     std::function<QString(QWidget *parent, const QString &suggestedName)> choosePdfPath;
+    // Where to write the record book's CSV export, likewise.
+    std::function<QString(QWidget *parent, const QString &suggestedName)> chooseCsvPath;
+
+    // Keeps each drill in the teacher's record book; none when the run keeps no book.
+    RecordKeeper *recordKeeper = nullptr;
 
     // How long the print server has to take a page before the user hears it does not answer.
     std::chrono::milliseconds printAnswerLimit{15000};

@@ -5,6 +5,7 @@
 #include "input/panel_rules.h"
 #include "input/scan_ring.h"
 #include "screens/design.h"
+#include "screens/record_keeper.h"
 #include "screens/proportional_layout.h"
 #include "screens/twips.h"
 
@@ -117,6 +118,8 @@ FrmOperativo::FrmOperativo(AppContext &context, QWidget *parent)
     buildControls();
     buildMenus();
     engine_ = std::make_unique<ExerciseEngine>(ctx_.state, ctx_.random, ctx_.clock, *this);
+    if (ctx_.recordKeeper)
+        engine_->setRecorder(ctx_.recordKeeper);
     connect(layout_, &ProportionalLayout::layoutApplied, this, &FrmOperativo::layoutApplied);
 
     // Opening, in this order.
@@ -127,6 +130,8 @@ FrmOperativo::FrmOperativo(AppContext &context, QWidget *parent)
 
 FrmOperativo::~FrmOperativo()
 {
+    // A screen deleted without closing still leaves its drill in the book.
+    engine_->leaveDrill();
     // The layout's signal must not reach a screen that is half gone.
     disconnect(layout_, nullptr, this, nullptr);
 }
@@ -703,6 +708,8 @@ void FrmOperativo::showEvent(QShowEvent *event)
 void FrmOperativo::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // A drill left before its end is kept, marked unfinished.
+    engine_->leaveDrill();
     // Back to the main screen, unless the whole program is closing.
     if (ctx_.registry.unloading())
         return;

@@ -244,6 +244,12 @@ void FrmInizio::buildMenus()
     mnuEsempi_ = bar->addAction(QStringLiteral("Esemplicazione"));
     mnuEsempi_->setObjectName(QStringLiteral("mnuEsempi"));
     connect(mnuEsempi_, &QAction::triggered, this, &FrmInizio::openExamples);
+    mnuRegistro_ = bar->addAction(QStringLiteral("Registro"));
+    mnuRegistro_->setObjectName(QStringLiteral("mnuRegistro"));
+    connect(mnuRegistro_, &QAction::triggered, this, [this] {
+        if (ctx_.openRecordScreen)
+            ctx_.openRecordScreen(ctx_);
+    });
     mnuInfo_ = bar->addAction(QStringLiteral("Abaout"));
     mnuInfo_->setObjectName(QStringLiteral("mnuInfo"));
     connect(mnuInfo_, &QAction::triggered, this, &FrmInizio::openAbout);

@@ -79,6 +79,7 @@ private:
     QAction *mnuSchede_ = nullptr;
     QAction *mnuValutazione_ = nullptr;
     QAction *mnuEsempi_ = nullptr;
+    QAction *mnuRegistro_ = nullptr;
     QAction *mnuInfo_ = nullptr;
     QString levelPrefix_;
     bool curtainOpen_ = false;

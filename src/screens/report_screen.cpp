@@ -6,6 +6,7 @@
 #include "printing/report_page.h"
 #include "screens/design.h"
 #include "screens/print_feedback.h"
+#include "screens/record_keeper.h"
 #include "screens/proportional_layout.h"
 
 #include <QCloseEvent>
@@ -308,6 +309,8 @@ void FrmStampaEsercizio::cmdAvantiClick()
     fraNome_->hide();
     option1_->focusButton(2);
     ctx_.state.pupilName = txtNome_->text();
+    if (ctx_.recordKeeper)
+        ctx_.recordKeeper->pupilNamed(ctx_.state.pupilName);
 }
 
 void FrmStampaEsercizio::command8Click()

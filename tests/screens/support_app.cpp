@@ -16,7 +16,7 @@
 TestApp::TestApp(const QString &exeBaseName)
     : previousFolder(QDir::currentPath()),
       random(clock, 12345),
-      context{state, registry, clock, random, printer, {}, {}, {}, {}, {}}
+      context{state, registry, clock, random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr}
 {
     QDir::setCurrent(folder.path());
     state.exeBaseName = exeBaseName;

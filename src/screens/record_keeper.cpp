@@ -1,0 +1,60 @@
+#include "screens/record_keeper.h"
+
+#include "printing/certificate.h"
+#include "record/record_book.h"
+#include "screens/app_context.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+RecordKeeper::RecordKeeper(AppContext &context, RecordBook &book) : ctx_(context), book_(book)
+{
+}
+
+void RecordKeeper::drillStarted()
+{
+    lastDrill_.reset();
+}
+
+void RecordKeeper::drillClosed(const DrillRecord &record)
+{
+    DrillRecord kept = record;
+    const auto grade = gradeNumber(Integer(record.right), Integer(record.posed));
+    if (grade)
+        kept.gradeNumber = int(*grade);
+    kept.gradeText = gradeTextFor(grade);
+    kept.pupilName = normalisePupilName(record.pupilName);
+    lastDrill_ = book_.addDrill(kept);
+    tellOutcome();
+}
+
+void RecordKeeper::pupilNamed(const QString &name)
+{
+    if (!lastDrill_)
+        return;   // the drill is not over: its name is taken from the state when it is
+    book_.setPupilName(*lastDrill_, normalisePupilName(name));
+    tellOutcome();
+}
+
+void RecordKeeper::tellOutcome()
+{
+    const QString notice = book_.takeNotice();
+    if (!notice.isEmpty())
+        tell(notice);
+    if (!book_.lastError().isEmpty())
+        tell(book_.lastError());
+}
+
+void RecordKeeper::tell(const QString &message)
+{
+    // Once is enough: a book that cannot be written at the end of one drill will not be at the
+    // end of the next, and the pupil should not have to dismiss it every time.
+    if (told_.contains(message))
+        return;
+    told_.insert(message);
+    if (showMessage) {
+        showMessage(message);
+        return;
+    }
+    QMessageBox::warning(QApplication::activeWindow(), ctx_.state.exeBaseName, message);
+}

@@ -1,0 +1,468 @@
+#include "screens/record_screen.h"
+
+#include "input/button_panel.h"
+#include "input/scan_ring.h"
+#include "printing/record_page.h"
+#include "printing/report_page.h"
+#include "record/record_csv.h"
+#include "screens/design.h"
+#include "screens/print_feedback.h"
+#include "screens/record_keeper.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace {
+
+const char *const kButtonCaptions[] = {"Indietro",        "Avanti", "Esporta", "Tutta la classe",
+                                       "Stampa",          "Elimina", "Chiudi"};
+
+QString minutesAndSeconds(int seconds)
+{
+    return seconds >= 60 ? QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60)
+                         : QStringLiteral("%1 s").arg(seconds);
+}
+
+QString askForCsvPath(QWidget *parent, const QString &suggestedName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Esporta il registro"),
+                                        QDir(folder).filePath(suggestedName),
+                                        QStringLiteral("CSV (*.csv)"));
+}
+
+// A name as part of a file name: letters and digits kept, the rest made dashes.
+QString fileNamePart(const QString &name)
+{
+    QString part;
+    for (QChar c : name)
+        part += c.isLetterOrNumber() ? c : QLatin1Char('-');
+    return part;
+}
+
+} // namespace
+
+// --- The drill table ----------------------------------------------------------------------
+
+void DrillTableModel::setDrills(QList<DrillSummary> drills)
+{
+    beginResetModel();
+    drills_ = std::move(drills);
+    endResetModel();
+}
+
+QStringList DrillTableModel::rowTexts(const DrillSummary &d)
+{
+    QString grade = d.gradeText;
+    if (!d.finished)
+        grade += QStringLiteral(" (non finito)");
+    return {d.started.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+            operationModeName(d.operationMode),
+            d.objectiveText.trimmed(),
+            QString::number(d.levelNumber),
+            QStringLiteral("%1/%2").arg(d.right).arg(d.posed),
+            minutesAndSeconds(d.totalSeconds),
+            grade.trimmed()};
+}
+
+int DrillTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(drills_.size());
+}
+
+int DrillTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(kRecordColumns.size());
+}
+
+QVariant DrillTableModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= drills_.size())
+        return {};
+    return rowTexts(drills_[index.row()]).value(index.column());
+}
+
+QVariant DrillTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return kRecordColumns.value(section);
+}
+
+// --- The screen -----------------------------------------------------------------------------
+
+FrmRegistro::FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *parent)
+    : QMainWindow(parent), ctx_(context), keeper_(keeper)
+{
+    setObjectName(QStringLiteral("FrmRegistro"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("REGISTRO DELLA CLASSE"));
+    ctx_.registry.add(this);
+    buildControls();
+    reload();
+}
+
+void FrmRegistro::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    client->setPalette(pal);
+    setCentralWidget(client);
+    auto *outer = new QVBoxLayout(client);
+
+    auto *heading = new QLabel(QStringLiteral("REGISTRO DELLA CLASSE"), client);
+    heading->setObjectName(QStringLiteral("lblTitolo"));
+    heading->setFont(designFont(QStringLiteral("Arial"), 18, true));
+    heading->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+    heading->setAlignment(Qt::AlignCenter);
+    outer->addWidget(heading);
+
+    auto *middle = new QHBoxLayout;
+    pupilList_ = new QListWidget(client);
+    pupilList_->setObjectName(QStringLiteral("lstAlunni"));
+    pupilList_->setFont(designFont(QStringLiteral("Arial"), 12, true));
+    pupilList_->setWordWrap(true);
+    connect(pupilList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current_)
+            choosePupil(row);
+    });
+    middle->addWidget(pupilList_, 1);
+
+    auto *right = new QVBoxLayout;
+    model_ = new DrillTableModel(this);
+    table_ = new QTableView(client);
+    table_->setObjectName(QStringLiteral("tblEsercizi"));
+    table_->setModel(model_);
+    table_->setFont(designFont(QStringLiteral("Arial"), 11, false));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->verticalHeader()->setDefaultSectionSize(28);
+    right->addWidget(table_, 1);
+
+    chart_ = new QChart;
+    chart_->setTitle(QStringLiteral("Risposte esatte (%) nel tempo"));
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chartView_ = new QChartView(chart_, client);
+    chartView_->setObjectName(QStringLiteral("graficoEsatte"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(220);
+    chartView_->setFocusPolicy(Qt::NoFocus);
+    right->addWidget(chartView_, 1);
+    middle->addLayout(right, 3);
+    outer->addLayout(middle, 1);
+
+    status_ = new QLabel(client);
+    status_->setObjectName(QStringLiteral("lblStato"));
+    status_->setFont(designFont(QStringLiteral("Arial"), 12, true));
+    status_->setWordWrap(true);
+    outer->addWidget(status_);
+
+    auto *bar = new QFrame(client);
+    bar->setObjectName(QStringLiteral("fraPulsanti"));
+    auto *barLayout = new QHBoxLayout(bar);
+    buttons_ = new ButtonPanel(QStringLiteral("cmdRegistro"), this);
+    for (const char *caption : kButtonCaptions) {
+        PanelButton *b = buttons_->addButton(QString::fromUtf8(caption), bar);
+        b->setFont(designFont(QStringLiteral("Arial"), 12, true));
+        b->setCaptionColor(QColor(0, 0, 192));
+        b->setFaceColor(QColor(255, 224, 192));
+        b->setMinimumHeight(64);
+        barLayout->addWidget(b);
+    }
+    buttons_->setShowsFocus(true);
+    connect(buttons_, &ButtonPanel::pressed, this, &FrmRegistro::press);
+    new ScanRing({buttons_}, this);
+    outer->addWidget(bar);
+    buttons_->focusButton(Avanti);
+}
+
+QString FrmRegistro::pupilLabel(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("senza nome") : name;
+}
+
+QString FrmRegistro::pupilEntry(const PupilSummary &pupil)
+{
+    QStringList grades;
+    for (const LastGrade &g : pupil.lastGrades)
+        grades << QStringLiteral("%1: %2").arg(operationModeName(g.operationMode), g.gradeText);
+    QString entry = QStringLiteral("%1 (%2 %3)")
+                        .arg(pupilLabel(pupil.name))
+                        .arg(pupil.drills)
+                        .arg(pupil.drills == 1 ? QStringLiteral("esercizio")
+                                               : QStringLiteral("esercizi"));
+    if (!grades.isEmpty())
+        entry += QLatin1Char('\n') + grades.join(QStringLiteral(", "));
+    return entry;
+}
+
+void FrmRegistro::reload(int pupilRow)
+{
+    pupils_ = keeper_.book().pupils();
+    const QString error = keeper_.book().lastError();
+    current_ = -1;
+    {
+        const QSignalBlocker block(pupilList_);
+        pupilList_->clear();
+        for (const PupilSummary &p : pupils_)
+            pupilList_->addItem(pupilEntry(p));
+    }
+    if (!error.isEmpty()) {
+        setStatus(error, true);
+        keeper_.tellOutcome();
+    } else {
+        setStatus(pupils_.isEmpty() ? QStringLiteral("Nel registro non c'è ancora nessun esercizio.")
+                                    : QString(),
+                  false);
+    }
+    if (pupils_.isEmpty()) {
+        model_->setDrills({});
+        fillChart();
+        return;
+    }
+    choosePupil(qBound(0, pupilRow, int(pupils_.size()) - 1));
+}
+
+void FrmRegistro::choosePupil(int row)
+{
+    if (row < 0 || row >= pupils_.size())
+        return;
+    current_ = row;
+    {
+        const QSignalBlocker block(pupilList_);
+        pupilList_->setCurrentRow(row);
+    }
+    model_->setDrills(keeper_.book().drillsOf(pupils_[row].name));
+    fillChart();
+}
+
+QString FrmRegistro::currentPupilName() const
+{
+    return current_ >= 0 && current_ < pupils_.size() ? pupils_[current_].name : QString();
+}
+
+const QList<DrillSummary> &FrmRegistro::visibleDrills() const
+{
+    return model_->drills();
+}
+
+void FrmRegistro::fillChart()
+{
+    chart_->removeAllSeries();
+    for (QAbstractAxis *axis : chart_->axes())
+        chart_->removeAxis(axis);
+    // One line per operation, oldest drill first.
+    std::map<int, QLineSeries *> lines;
+    const QList<DrillSummary> &drills = model_->drills();
+    QList<QPointF> points;
+    for (auto it = drills.crbegin(); it != drills.crend(); ++it) {
+        if (it->posed <= 0)
+            continue;
+        QLineSeries *&line = lines[it->operationMode];
+        if (!line) {
+            line = new QLineSeries;
+            line->setName(operationModeName(it->operationMode));
+            line->setPointsVisible(true);
+        }
+        line->append(double(it->started.toMSecsSinceEpoch()), 100.0 * it->right / it->posed);
+    }
+    if (lines.empty())
+        return;
+    auto *x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("dd/MM/yy"));
+    x->setTitleText(QStringLiteral("Data"));
+    auto *y = new QValueAxis;
+    y->setRange(0, 100);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setTitleText(QStringLiteral("% esatte"));
+    chart_->addAxis(x, Qt::AlignBottom);
+    chart_->addAxis(y, Qt::AlignLeft);
+    qint64 first = std::numeric_limits<qint64>::max(), last = 0;
+    for (const auto &[mode, line] : lines) {
+        chart_->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+        for (const QPointF &p : line->points()) {
+            first = qMin(first, qint64(p.x()));
+            last = qMax(last, qint64(p.x()));
+        }
+    }
+    // A single day still shows a readable stretch of time.
+    if (last - first < 86400000)
+        last = first + 86400000;
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+}
+
+void FrmRegistro::setStatus(const QString &text, bool problem)
+{
+    status_->setText(text);
+    status_->setStyleSheet(problem ? QStringLiteral("color: rgb(192, 0, 0)")
+                                   : QStringLiteral("color: rgb(0, 0, 128)"));
+}
+
+void FrmRegistro::press(int index)
+{
+    switch (index) {
+    case Indietro:
+        if (current_ > 0)
+            choosePupil(current_ - 1);
+        break;
+    case Avanti:
+        if (current_ + 1 < pupils_.size())
+            choosePupil(current_ + 1);
+        break;
+    case Esporta: exportCsv(false); break;
+    case Classe: exportCsv(true); break;
+    case Stampa: printPupilPage(); break;
+    case Elimina: removePupil(); break;
+    case Chiudi: close(); break;
+    default: break;
+    }
+}
+
+bool FrmRegistro::exportCsv(bool wholeClass)
+{
+    if (!wholeClass && current_ < 0) {
+        setStatus(QStringLiteral("Nessun alunno scelto: non c'è niente da esportare."), true);
+        return false;
+    }
+    const QList<DrillSummary> drills = wholeClass ? keeper_.book().allDrills() : visibleDrills();
+    if (wholeClass && !keeper_.book().lastError().isEmpty()) {
+        setStatus(keeper_.book().lastError(), true);
+        return false;
+    }
+    const QString suggested =
+        QStringLiteral("registro-%1-%2.csv")
+            .arg(wholeClass ? QStringLiteral("classe") : fileNamePart(pupilLabel(currentPupilName())),
+                 ctx_.clock.today().toString(QStringLiteral("yyyy-MM-dd")));
+    QString path = ctx_.chooseCsvPath ? ctx_.chooseCsvPath(this, suggested)
+                                      : askForCsvPath(this, suggested);
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QLatin1String(".csv");
+    const QByteArray bytes = drillsCsv(drills);
+    QSaveFile file(path);
+    // Written whole or not at all: a full disk leaves any older export as it was.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        setStatus(QStringLiteral("Non riesco a scrivere il file %1: %2.")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()),
+                  true);
+        return false;
+    }
+    setStatus(QStringLiteral("Esportati %1 esercizi nel file %2.")
+                  .arg(drills.size())
+                  .arg(QDir::toNativeSeparators(path)),
+              false);
+    return true;
+}
+
+void FrmRegistro::printPupilPage()
+{
+    if (current_ < 0) {
+        setStatus(QStringLiteral("Nessun alunno scelto: non c'è niente da stampare."), true);
+        return;
+    }
+    QList<RecordPageRow> rows;
+    for (const DrillSummary &d : visibleDrills())
+        rows << DrillTableModel::rowTexts(d);
+    // The chart as it is drawn on the screen, at a size fit for paper.
+    QChartView printed(chart_);
+    printed.resize(1600, 800);
+    QImage chart = printed.grab().toImage();
+    printed.setChart(new QChart);   // the screen's chart stays the screen's
+    const Page page = recordPage(pupilLabel(currentPupilName()),
+                                 shortDateText(ctx_.clock.today()), rows, chart);
+    printWithFeedback(
+        this, ctx_, [&page](PrinterPort &printer) { return printer.print(page); },
+        QStringLiteral("registro-%1.pdf").arg(fileNamePart(pupilLabel(currentPupilName()))));
+}
+
+void FrmRegistro::removePupil()
+{
+    if (current_ < 0)
+        return;
+    const QString name = currentPupilName();
+    QMessageBox ask(QMessageBox::Question, ctx_.state.exeBaseName,
+                    QStringLiteral("Vuoi togliere dal registro tutti gli esercizi di %1?\n"
+                                   "Non si potranno più recuperare.")
+                        .arg(pupilLabel(name)),
+                    QMessageBox::NoButton, this);
+    ask.setObjectName(QStringLiteral("confermaElimina"));
+    QPushButton *yes = ask.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
+    QPushButton *no = ask.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    ask.setDefaultButton(no);
+    ask.exec();
+    if (ask.clickedButton() != yes)
+        return;
+    const auto removed = keeper_.book().removePupil(name);
+    const int row = current_;
+    if (!removed) {
+        setStatus(keeper_.book().lastError(), true);
+        return;
+    }
+    reload(row);
+    setStatus(QStringLiteral("Tolti dal registro %1 esercizi di %2.").arg(*removed).arg(pupilLabel(name)),
+              false);
+}
+
+void FrmRegistro::keyPressEvent(QKeyEvent *event)
+{
+    // The buttons' letters work wherever the focus is on the screen, the list included.
+    PanelButton *focused = nullptr;
+    for (PanelButton *b : buttons_->buttonsInFocusOrder()) {
+        if (buttons_->isAvailable(b->index())) {
+            focused = b;
+            break;
+        }
+    }
+    if (focused && !event->text().isEmpty() && event->text().at(0).isLetter()
+        && buttons_->handleKey(focused, event->key(), event->modifiers(), event->text(),
+                               event->isAutoRepeat())) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+QWidget *openRecordScreen(AppContext &context)
+{
+    if (!context.recordKeeper)
+        return nullptr;
+    if (auto *open = qobject_cast<FrmRegistro *>(context.registry.find(QStringLiteral("FrmRegistro")))) {
+        open->reload(open->currentPupil());
+        open->showMaximized();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto *screen = new FrmRegistro(context, *context.recordKeeper);
+    screen->showMaximized();
+    return screen;
+}

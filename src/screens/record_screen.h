@@ -1,0 +1,98 @@
+#pragma once
+
+#include "record/record_book.h"
+#include "screens/app_context.h"
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+
+class ButtonPanel;
+class QChart;
+class QChartView;
+class QLabel;
+class QListWidget;
+class QTableView;
+class RecordKeeper;
+
+// The drills of one pupil as the record screen's table shows them, newest first.
+class DrillTableModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setDrills(QList<DrillSummary> drills);
+    const QList<DrillSummary> &drills() const { return drills_; }
+    // The texts of a row, column by column, as shown and printed.
+    static QStringList rowTexts(const DrillSummary &drill);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<DrillSummary> drills_;
+};
+
+// FrmRegistro, "REGISTRO DELLA CLASSE": the teacher's record book. On the left the pupils with
+// their number of drills and last grade per operation; on the right the chosen pupil's drills,
+// newest first, and the share of right answers over time, one line per operation. The buttons
+// move between pupils, export the drills as CSV (the pupil's, or the whole class's), print the
+// pupil's page and remove the pupil's records after a confirmation.
+class FrmRegistro : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Button { Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Chiudi };
+
+    explicit FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *parent = nullptr);
+
+    // Reads the pupils again and shows the one at this row (clamped), or none.
+    void reload(int pupilRow = 0);
+    void choosePupil(int row);
+    int currentPupil() const { return current_; }
+    // The name of the pupil on show as the book keeps it ("" for the drills without a name).
+    QString currentPupilName() const;
+    const QList<PupilSummary> &pupils() const { return pupils_; }
+    const QList<DrillSummary> &visibleDrills() const;
+
+    void press(int index);
+    // Writes the CSV (the pupil's drills, or every drill of the class); false if not written.
+    bool exportCsv(bool wholeClass);
+    void printPupilPage();
+    // Asks, then removes the pupil's drills.
+    void removePupil();
+
+    ButtonPanel *buttons() const { return buttons_; }
+    QListWidget *pupilList() const { return pupilList_; }
+    QTableView *drillTable() const { return table_; }
+    QChart *chart() const { return chart_; }
+    QLabel *statusLabel() const { return status_; }
+
+    // How a pupil is named on the screen: the drills without a name go under "senza nome".
+    static QString pupilLabel(const QString &name);
+    // The list entry: name, number of drills, last grade per operation.
+    static QString pupilEntry(const PupilSummary &pupil);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildControls();
+    void fillChart();
+    void setStatus(const QString &text, bool problem);
+
+    AppContext &ctx_;
+    RecordKeeper &keeper_;
+    QList<PupilSummary> pupils_;
+    int current_ = -1;
+    QListWidget *pupilList_ = nullptr;
+    QTableView *table_ = nullptr;
+    DrillTableModel *model_ = nullptr;
+    QChartView *chartView_ = nullptr;
+    QChart *chart_ = nullptr;
+    QLabel *status_ = nullptr;
+    ButtonPanel *buttons_ = nullptr;
+};
+
+// Loads the record screen, registers it and shows it maximized; an open one is brought
+// forward and read again. Nothing opens when the run keeps no book.
+QWidget *openRecordScreen(AppContext &context);
