@@ -1,0 +1,379 @@
+// The teacher's record screen on a small fixture book, and the hooks that fill the book from
+// the exercise and report screens.
+
+#include "core/drill_settings.h"
+#include "input/button_panel.h"
+#include "printing/report_page.h"
+#include "record/record_book.h"
+#include "record/record_csv.h"
+#include "screens/exercise_screen.h"
+#include "screens/record_keeper.h"
+#include "screens/record_screen.h"
+#include "screens/report_screen.h"
+#include "support_app.h"
+#include "support_exercise_pupil.h"
+
+#include <QChart>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+DrillRecord drillOf(const QString &pupil, int mode, QDateTime started, int right, int posed,
+                    const QString &grade, int gradeNumber)
+{
+    DrillRecord r;
+    r.pupilName = pupil;
+    r.operationMode = mode;
+    r.started = started;
+    r.ended = started.addSecs(300);
+    r.objectiveText = QStringLiteral("Calcolo del risultato");
+    r.levelNumber = 1;
+    r.levelText = QStringLiteral("NUMERO MASSIMO da  1 a 30");
+    r.posed = posed;
+    r.right = right;
+    r.wrong = posed - right;
+    r.totalSeconds = 300;
+    r.gradeNumber = gradeNumber;
+    r.gradeText = grade;
+    r.finished = posed == 20;
+    ProblemRecord p;
+    p.position = 1;
+    p.shown = QStringLiteral("3 + 4 = ?");
+    p.expected = QStringLiteral("7");
+    p.answers = {{QStringLiteral("7"), true}};
+    p.seconds = 4;
+    r.problems = {p};
+    return r;
+}
+
+const QString kGigi = QStringLiteral("Dell'òrto; \"gigi\"");
+
+// The test app with a record book in its folder and a keeper that notes its messages.
+struct BookApp {
+    BookApp() : book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName))),
+                keeper(app.context, book)
+    {
+        keeper.showMessage = [this](const QString &m) { messages << m; };
+        app.context.recordKeeper = &keeper;
+        app.context.chooseCsvPath = [this](QWidget *, const QString &suggested) {
+            suggestedCsv = suggested;
+            return csvPath;
+        };
+    }
+    // Anna: two additions and a division; Gigi: one subtraction; one drill without a name.
+    void fill()
+    {
+        const QDate day(2026, 3, 2);
+        QVERIFY(book.addDrill(drillOf("Anna", 1, QDateTime(day, QTime(9, 0)), 14, 20, "BUONO", 7)));
+        QVERIFY(book.addDrill(drillOf("Anna", 5, QDateTime(day.addDays(1), QTime(9, 0)), 10, 20,
+                                      "SUFFICIENTE (!)", 5)));
+        QVERIFY(book.addDrill(drillOf("Anna", 1, QDateTime(day.addDays(7), QTime(9, 30)), 19, 20,
+                                      "OTTIMO", 9)));
+        QVERIFY(book.addDrill(drillOf(kGigi, 2, QDateTime(day, QTime(10, 0)), 16, 20,
+                                      "DISTINTO", 8)));
+        QVERIFY(book.addDrill(drillOf("", 4, QDateTime(day, QTime(11, 0)), 2, 3, "Non classificato",
+                                      6)));
+    }
+
+    TestApp app;
+    RecordBook book;
+    RecordKeeper keeper;
+    QStringList messages;
+    QString csvPath;
+    QString suggestedCsv;
+};
+
+QStringList listTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList tableRow(QTableView *table, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        cells << table->model()->index(row, c).data().toString();
+    return cells;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Plays the drill on the screen by mouse, right answers only, up to `problems` problems.
+bool playOnScreen(TestApp &app, FrmOperativo *s, int problems)
+{
+    ExerciseHands hands(s, ExerciseHands::Method::Mouse);
+    const ExerciseEyes eyes(s);
+    for (int k = 1; k <= problems; ++k) {
+        if (k > 1 && !hands.press(QStringLiteral("Avanti")))
+            return false;
+        app.clock.advance(2);
+        if (!hands.type(solveReading(eyes.problemReading()))
+            || !hands.press(QStringLiteral("Verifica")))
+            return false;
+    }
+    return true;
+}
+
+FrmOperativo *openDrill(TestApp &app)
+{
+    chooseObjective(app.state, 1);
+    chooseLevel(app.state, 1);
+    app.state.operationMode = 1;
+    auto *s = qobject_cast<FrmOperativo *>(openExerciseScreen(app.context));
+    if (!s || !QTest::qWaitForWindowExposed(s) || !QTest::qWaitFor([s] { return s->problemPosed(); }))
+        return nullptr;
+    return s;
+}
+
+} // namespace
+
+class TestRecordScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The pupils with their counts and last grades, the chosen pupil's drills newest first,
+    // and one chart line per operation with the share of right answers in date order.
+    void pupilsDrillsAndChart()
+    {
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        QCOMPARE(listTexts(screen.pupilList()),
+                 QStringList({"senza nome (1 esercizio)\nmoltiplicazioni: Non classificato",
+                              "Anna (3 esercizi)\naddizioni: OTTIMO, divisioni: SUFFICIENTE (!)",
+                              kGigi + " (1 esercizio)\nsottrazioni: DISTINTO"}));
+        QCOMPARE(screen.currentPupil(), 0);
+        screen.choosePupil(1);
+        QCOMPARE(screen.pupilList()->currentRow(), 1);
+        QTableView *table = screen.drillTable();
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(tableRow(table, 0),
+                 QStringList({"09/03/2026 09:30", "addizioni", "Calcolo del risultato", "1",
+                              "19/20", "5 min 0 s", "OTTIMO"}));
+        QCOMPARE(tableRow(table, 1).at(1), QStringLiteral("divisioni"));
+        QCOMPARE(tableRow(table, 2).at(0), QStringLiteral("02/03/2026 09:00"));
+
+        const QList<QAbstractSeries *> series = screen.chart()->series();
+        QCOMPARE(series.size(), 2);
+        auto *additions = qobject_cast<QLineSeries *>(series[0]);
+        auto *divisions = qobject_cast<QLineSeries *>(series[1]);
+        QVERIFY(additions && divisions);
+        QCOMPARE(additions->name(), QStringLiteral("addizioni"));
+        QCOMPARE(additions->count(), 2);
+        QCOMPARE(additions->at(0).y(), 70.0);
+        QCOMPARE(additions->at(1).y(), 95.0);
+        QVERIFY(additions->at(0).x() < additions->at(1).x());
+        QCOMPARE(divisions->name(), QStringLiteral("divisioni"));
+        QCOMPARE(divisions->at(0).y(), 50.0);
+
+        // The unfinished drill without a name says so in the table.
+        screen.choosePupil(0);
+        QCOMPARE(tableRow(table, 0).at(6), QStringLiteral("Non classificato (non finito)"));
+    }
+
+    // "Avanti" and "Indietro" move between pupils by mouse, by their letter and by the switch
+    // (SPACE to the button, ENTER to press).
+    void movingBetweenPupils_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("keys") << "keys";
+        QTest::newRow("switch") << "switch";
+    }
+    void movingBetweenPupils()
+    {
+        QFETCH(QString, method);
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        ButtonPanel *panel = screen.buttons();
+        auto pressButton = [&](int index) {
+            PanelButton *button = panel->button(index);
+            if (method == "mouse") {
+                QTest::mousePress(button, Qt::LeftButton);
+                QTest::mouseRelease(button, Qt::LeftButton);
+            } else if (method == "keys") {
+                QTest::keyClick(QApplication::focusWidget(),
+                                button->caption().at(0).toLower().toLatin1());
+            } else {
+                for (int i = 0; i < panel->count() && QApplication::focusWidget() != button; ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QCOMPARE(QApplication::focusWidget(), button);
+                QTest::keyClick(button, Qt::Key_Return);
+            }
+        };
+        pressButton(FrmRegistro::Avanti);
+        QCOMPARE(screen.currentPupil(), 1);
+        pressButton(FrmRegistro::Avanti);
+        QCOMPARE(screen.currentPupil(), 2);
+        pressButton(FrmRegistro::Avanti);   // the last pupil stays
+        QCOMPARE(screen.currentPupil(), 2);
+        pressButton(FrmRegistro::Indietro);
+        QCOMPARE(screen.currentPupil(), 1);
+        QCOMPARE(screen.visibleDrills().size(), 3);
+    }
+
+    // The pupil's drills and the whole class as CSV, byte for byte, through the chooser.
+    void exportsCsv()
+    {
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.choosePupil(2);
+        b.csvPath = b.app.folder.filePath("gigi");
+        screen.press(FrmRegistro::Esporta);
+        QCOMPARE(b.suggestedCsv, QStringLiteral("registro-Dell-òrto---gigi--2026-05-04.csv"));
+        const QByteArray header = "\xEF\xBB\xBF"
+                                  "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;"
+                                  "Poste;Esatte %;Tempo (s);Voto;Giudizio;Completato\r\n";
+        const QByteArray gigi = "\"Dell'\xC3\xB2rto; \"\"gigi\"\"\";02/03/2026;10:00;sottrazioni;"
+                                "Calcolo del risultato;NUMERO MASSIMO da  1 a 30;16;4;20;80,0;300;"
+                                "8;DISTINTO;s\xC3\xAC\r\n";
+        QCOMPARE(readFile(b.app.folder.filePath("gigi.csv")), header + gigi);
+        QVERIFY(screen.statusLabel()->text().contains("1 esercizi"));
+
+        b.csvPath = b.app.folder.filePath("classe.csv");
+        screen.press(FrmRegistro::Classe);
+        QCOMPARE(b.suggestedCsv, QStringLiteral("registro-classe-2026-05-04.csv"));
+        const QByteArray all = readFile(b.csvPath);
+        QVERIFY(all.startsWith(header));
+        const QList<QByteArray> lines = all.mid(header.size()).split('\n');
+        QCOMPARE(lines.size(), 6);   // five drills and the empty piece after the last CRLF
+        QVERIFY(lines[0].startsWith("Anna;09/03/2026;09:30;addizioni;"));
+        QVERIFY(lines.contains(gigi.chopped(1)));
+        QVERIFY(lines[1].startsWith("Anna;03/03/2026;09:00;divisioni;"));
+        QVERIFY(lines[2].startsWith(";02/03/2026;11:00;moltiplicazioni;"));
+        QVERIFY(lines[2].endsWith(";3;66,7;300;6;Non classificato;no\r"));
+        QCOMPARE(lines[3], gigi.chopped(1));
+
+        // Giving up in the chooser writes nothing; a folder that cannot take the file says so.
+        b.csvPath.clear();
+        QVERIFY(!screen.exportCsv(true));
+        b.csvPath = b.app.folder.filePath("manca/classe.csv");
+        QVERIFY(!screen.exportCsv(true));
+        QVERIFY(screen.statusLabel()->text().startsWith("Non riesco a scrivere il file"));
+    }
+
+    // "Stampa" prints the pupil's page: heading, the table newest first, and the chart.
+    void printsThePupilsPage()
+    {
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.resize(1000, 700);
+        screen.choosePupil(1);
+        screen.press(FrmRegistro::Stampa);
+        QCOMPARE(b.app.printer.pages.size(), 1);
+        const Page &page = b.app.printer.pages.first();
+        QStringList texts;
+        for (const PageText &t : page.texts)
+            texts << t.text;
+        QVERIFY(texts.contains("REGISTRO DELLA CLASSE"));
+        QVERIFY(texts.contains("Alunno: Anna    Data di stampa "
+                               + shortDateText(QDate(2026, 5, 4))));
+        const qsizetype newest = texts.indexOf("09/03/2026 09:30");
+        const qsizetype oldest = texts.indexOf("02/03/2026 09:00");
+        QVERIFY(newest > 0 && oldest > newest);
+        QCOMPARE(page.images.size(), 1);
+        QVERIFY(page.images.first().image.width() >= 800);
+    }
+
+    // "Elimina" asks first; "No" keeps everything, "Sì" removes that pupil only.
+    void removesAPupilAfterConfirmation()
+    {
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.show();
+        screen.choosePupil(1);
+        QStringList asked = runModals([&] { screen.press(FrmRegistro::Elimina); }, {answer("No")});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains("tutti gli esercizi di Anna"));
+        QCOMPARE(b.book.drillsOf("Anna").size(), 3);
+
+        asked = runModals([&] { screen.press(FrmRegistro::Elimina); }, {answer("Sì")});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(b.book.drillsOf("Anna").isEmpty());
+        QCOMPARE(b.book.allDrills().size(), 2);
+        QCOMPARE(screen.pupilList()->count(), 2);
+        QCOMPARE(screen.currentPupilName(), kGigi);
+    }
+
+    // A played drill lands in the book with the grade and the name as the certificate gives
+    // them; the name typed on the report afterwards goes to that drill; a drill left halfway is
+    // kept unfinished.
+    void drillsFromTheExerciseScreen()
+    {
+        BookApp b;
+        b.app.state.pupilName = QStringLiteral("ugo");
+        FrmOperativo *s = openDrill(b.app);
+        QVERIFY(s);
+        QVERIFY(playOnScreen(b.app, s, 20));
+        QList<DrillSummary> drills = b.book.allDrills();
+        QCOMPARE(drills.size(), 1);
+        QCOMPARE(drills[0].pupilName, QStringLiteral("Ugo"));
+        QCOMPARE(drills[0].right, int(b.app.state.rightTotal));
+        QCOMPARE(drills[0].posed, 20);
+        QCOMPARE(drills[0].gradeText, QStringLiteral("OTTIMO"));
+        QVERIFY(drills[0].finished);
+        QCOMPARE(b.keeper.lastDrill(), std::optional<qint64>(drills[0].id));
+
+        auto *report = qobject_cast<FrmStampaEsercizio *>(openReportScreen(b.app.context));
+        QVERIFY(report);
+        report->findChild<QLineEdit *>("txtNome")->setText(QStringLiteral("MARTINA"));
+        report->cmdAvantiClick();
+        QCOMPARE(b.book.drill(drills[0].id)->pupilName, QStringLiteral("Martina"));
+        report->close();
+
+        // "Ricomincia": a new drill, left after three problems.
+        QVERIFY(ExerciseHands(s, ExerciseHands::Method::Mouse).press("Ricomincia"));
+        QCOMPARE(b.keeper.lastDrill(), std::nullopt);
+        QVERIFY(playOnScreen(b.app, s, 3));
+        s->close();
+        drills = b.book.allDrills();
+        QCOMPARE(drills.size(), 2);
+        QVERIFY(!drills[0].finished);
+        QCOMPARE(drills[0].posed, 3);
+        QCOMPARE(drills[1].pupilName, QStringLiteral("Martina"));
+        QVERIFY(b.messages.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A book that cannot be written: one message for the whole run, and the drill goes on to
+    // its end panel and to the next drill as if there were no book.
+    void unwritableBookDoesNotStopTheDrill()
+    {
+        BookApp b;
+        QVERIFY(QDir().mkpath(b.book.path()));
+        FrmOperativo *s = openDrill(b.app);
+        QVERIFY(s);
+        QVERIFY(playOnScreen(b.app, s, 20));
+        QCOMPARE(ExerciseEyes(s).frontPanel(), QStringLiteral("fraAvviso"));
+        QCOMPARE(b.messages.size(), 1);
+        QVERIFY(b.messages.first().contains("cartella"));
+        QVERIFY(ExerciseHands(s, ExerciseHands::Method::Mouse).press("Ricomincia"));
+        QVERIFY(playOnScreen(b.app, s, 20));
+        QCOMPARE(int(b.app.state.exerciseIndex), 20);
+        QCOMPARE(b.messages.size(), 1);
+        s->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QTEST_MAIN(TestRecordScreen)
+#include "tst_record_screen.moc"
