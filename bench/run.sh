@@ -9,7 +9,9 @@
 #      for the program and for a minimal window built here with the same flags; the two
 #      alternate run by run, after one warm-up run each; medians, times also as ratios;
 #   2. key press to repaint on the exercise screen (QBENCHMARK, bench_exercise_keypress);
-#   3. generating a worksheet and rendering it to PDF (QBENCHMARK, bench_worksheet_pdf).
+#   3. generating a worksheet and rendering it to PDF (QBENCHMARK, bench_worksheet_pdf);
+#   4. the record screen with a book of 10,000 drills: opening it and exporting the class as
+#      CSV (QBENCHMARK, bench_record_book).
 # Nothing here passes or fails on timing: it writes figures. It ends with status 1 only when
 # nothing could be measured at all.
 #
@@ -48,7 +50,7 @@ done
 # the program and its floor get the same compiler flags.
 
 TARGETS=(OPERAZIONI bench_minimal_window bench_startup_watch bench_exercise_keypress
-         bench_worksheet_pdf)
+         bench_worksheet_pdf bench_record_book)
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -61,7 +63,7 @@ PROGRAM=$BUILD/src/OPERAZIONI
 MINIMAL=$BUILD/bench/bench_minimal_window
 WATCH=$BUILD/bench/bench_startup_watch
 for exe in "$PROGRAM" "$MINIMAL" "$WATCH" "$BUILD/bench/bench_exercise_keypress" \
-           "$BUILD/bench/bench_worksheet_pdf"; do
+           "$BUILD/bench/bench_worksheet_pdf" "$BUILD/bench/bench_record_book"; do
     [ -x "$exe" ] || die "$exe is missing; build with -DOPERAZIONI_BENCH=ON"
 done
 
@@ -221,6 +223,7 @@ run_qbenchmark() {
 }
 run_qbenchmark bench_exercise_keypress
 run_qbenchmark bench_worksheet_pdf
+run_qbenchmark bench_record_book
 
 # The RESULT lines as "name | figure".
 results_of() {
@@ -269,6 +272,12 @@ LOAD_AFTER=$(uptime)
     echo "| case | time |"
     echo "|---|---|"
     results_of bench_worksheet_pdf
+    echo
+    echo "## Record screen, book of 10,000 drills (QBENCHMARK, -median $MEDIAN)"
+    echo
+    echo "| case | time |"
+    echo "|---|---|"
+    results_of bench_record_book
 } >"$OUT/summary.md"
 cat "$OUT/summary.md"
 log "raw figures and summary in $OUT"

@@ -293,6 +293,12 @@ int RecordBook::schemaVersion()
 
 std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
 {
+    const auto ids = addDrills({drill});
+    return ids ? std::optional<qint64>(ids->value(0)) : std::nullopt;
+}
+
+std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &drills)
+{
     if (!open())
         return std::nullopt;
     error_.clear();
@@ -302,9 +308,13 @@ std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
         fail(QStringLiteral("scrivere"), q.lastError());
         return std::nullopt;
     }
-    auto rollback = [&](const QSqlError &error) -> std::optional<qint64> {
+    QSqlQuery problem(db);
+    QSqlQuery answer(db);
+    auto rollback = [&](const QSqlError &error) -> std::optional<QList<qint64>> {
         fail(QStringLiteral("scrivere"), error);
         q.finish();
+        problem.finish();
+        answer.finish();
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     };
@@ -313,44 +323,45 @@ std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
         "INSERT INTO drills (started, ended, operation_mode, objective, level_number, level_text,"
         " posed, right_answers, wrong_answers, helps, interventions, total_seconds, grade_number,"
         " grade_text, pupil, finished) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (const QVariant &v :
-         {QVariant(drill.started.toString(kTimeFormat)), QVariant(drill.ended.toString(kTimeFormat)),
-          QVariant(drill.operationMode), text(drill.objectiveText),
-          QVariant(drill.levelNumber), text(drill.levelText), QVariant(drill.posed),
-          QVariant(drill.right), QVariant(drill.wrong), QVariant(drill.helps),
-          QVariant(drill.interventions), QVariant(drill.totalSeconds),
-          optionalInt(drill.gradeNumber), text(drill.gradeText), text(drill.pupilName),
-          QVariant(drill.finished ? 1 : 0)})
-        q.addBindValue(v);
-    if (!q.exec())
-        return rollback(q.lastError());
-    const qint64 id = q.lastInsertId().toLongLong();
-
-    QSqlQuery problem(db);
     problem.prepare(QStringLiteral(
         "INSERT INTO problems (drill_id, position, shown, expected, helped, intervention, seconds)"
         " VALUES (?,?,?,?,?,?,?)"));
-    QSqlQuery answer(db);
     answer.prepare(QStringLiteral(
         "INSERT INTO answers (drill_id, position, attempt, typed, right) VALUES (?,?,?,?,?)"));
-    for (const ProblemRecord &p : drill.problems) {
-        problem.addBindValue(id);
-        problem.addBindValue(p.position);
-        problem.addBindValue(text(p.shown));
-        problem.addBindValue(text(p.expected));
-        problem.addBindValue(p.helped ? 1 : 0);
-        problem.addBindValue(p.intervention ? 1 : 0);
-        problem.addBindValue(optionalInt(p.seconds));
-        if (!problem.exec())
-            return rollback(problem.lastError());
-        for (int attempt = 0; attempt < p.answers.size(); ++attempt) {
-            answer.addBindValue(id);
-            answer.addBindValue(p.position);
-            answer.addBindValue(attempt + 1);
-            answer.addBindValue(text(p.answers[attempt].text));
-            answer.addBindValue(p.answers[attempt].right ? 1 : 0);
-            if (!answer.exec())
-                return rollback(answer.lastError());
+    QList<qint64> ids;
+    for (const DrillRecord &drill : drills) {
+        for (const QVariant &v :
+             {QVariant(drill.started.toString(kTimeFormat)),
+              QVariant(drill.ended.toString(kTimeFormat)), QVariant(drill.operationMode),
+              text(drill.objectiveText), QVariant(drill.levelNumber), text(drill.levelText),
+              QVariant(drill.posed), QVariant(drill.right), QVariant(drill.wrong),
+              QVariant(drill.helps), QVariant(drill.interventions), QVariant(drill.totalSeconds),
+              optionalInt(drill.gradeNumber), text(drill.gradeText), text(drill.pupilName),
+              QVariant(drill.finished ? 1 : 0)})
+            q.addBindValue(v);
+        if (!q.exec())
+            return rollback(q.lastError());
+        const qint64 id = q.lastInsertId().toLongLong();
+        ids.append(id);
+        for (const ProblemRecord &p : drill.problems) {
+            problem.addBindValue(id);
+            problem.addBindValue(p.position);
+            problem.addBindValue(text(p.shown));
+            problem.addBindValue(text(p.expected));
+            problem.addBindValue(p.helped ? 1 : 0);
+            problem.addBindValue(p.intervention ? 1 : 0);
+            problem.addBindValue(optionalInt(p.seconds));
+            if (!problem.exec())
+                return rollback(problem.lastError());
+            for (int attempt = 0; attempt < p.answers.size(); ++attempt) {
+                answer.addBindValue(id);
+                answer.addBindValue(p.position);
+                answer.addBindValue(attempt + 1);
+                answer.addBindValue(text(p.answers[attempt].text));
+                answer.addBindValue(p.answers[attempt].right ? 1 : 0);
+                if (!answer.exec())
+                    return rollback(answer.lastError());
+            }
         }
     }
     problem.finish();
@@ -358,7 +369,7 @@ std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
     q.finish();
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(q.lastError());
-    return id;
+    return ids;
 }
 
 bool RecordBook::setPupilName(qint64 drillId, const QString &name)

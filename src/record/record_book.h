@@ -78,6 +78,8 @@ public:
 
     // Writes a drill and its problems in one transaction; its row number, or nothing.
     std::optional<qint64> addDrill(const DrillRecord &drill);
+    // Several drills in one transaction (all or none), e.g. a book brought over from elsewhere.
+    std::optional<QList<qint64>> addDrills(const QList<DrillRecord> &drills);
     bool setPupilName(qint64 drillId, const QString &name);
 
     // Reading for the teacher's screen. A failure gives an empty list and lastError().

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -92,6 +93,12 @@ QString textOf(const QWidget *w)
         return g->title();
     if (auto s = qobject_cast<const QAbstractSpinBox *>(w))
         return s->text();
+    if (auto l = qobject_cast<const QListWidget *>(w)) {
+        QStringList items;
+        for (int i = 0; i < l->count(); ++i)
+            items << l->item(i)->text();
+        return items.join(QLatin1Char('\n'));
+    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "screens/print_feedback.h"
 #include "screens/record_keeper.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -149,6 +150,7 @@ void FrmRegistro::buildControls()
         if (row >= 0 && row != current_)
             choosePupil(row);
     });
+    pupilList_->installEventFilter(this);
     middle->addWidget(pupilList_, 1);
 
     auto *right = new QVBoxLayout;
@@ -163,6 +165,7 @@ void FrmRegistro::buildControls()
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->verticalHeader()->setDefaultSectionSize(28);
+    table_->installEventFilter(this);
     right->addWidget(table_, 1);
 
     chart_ = new QChart;
@@ -432,23 +435,40 @@ void FrmRegistro::removePupil()
               false);
 }
 
-void FrmRegistro::keyPressEvent(QKeyEvent *event)
+bool FrmRegistro::panelKey(QKeyEvent *event)
 {
-    // The buttons' letters work wherever the focus is on the screen, the list included.
-    PanelButton *focused = nullptr;
-    for (PanelButton *b : buttons_->buttonsInFocusOrder()) {
-        if (buttons_->isAvailable(b->index())) {
-            focused = b;
-            break;
+    if (event->text().isEmpty() || !event->text().at(0).isLetter())
+        return false;
+    PanelButton *from = qobject_cast<PanelButton *>(QApplication::focusWidget());
+    if (!from || !buttons_->buttons().contains(from)) {
+        from = nullptr;
+        for (PanelButton *b : buttons_->buttonsInFocusOrder()) {
+            if (buttons_->isAvailable(b->index())) {
+                from = b;
+                break;
+            }
         }
     }
-    if (focused && !event->text().isEmpty() && event->text().at(0).isLetter()
-        && buttons_->handleKey(focused, event->key(), event->modifiers(), event->text(),
-                               event->isAutoRepeat())) {
+    return from && buttons_->handleKey(from, event->key(), event->modifiers(), event->text(),
+                                       event->isAutoRepeat());
+}
+
+void FrmRegistro::keyPressEvent(QKeyEvent *event)
+{
+    if (panelKey(event)) {
         event->accept();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool FrmRegistro::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list and the table would take letters for their own search: the buttons' initials
+    // win, wherever the focus is on the screen.
+    if (event->type() == QEvent::KeyPress && panelKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget *openRecordScreen(AppContext &context)

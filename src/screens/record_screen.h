@@ -74,8 +74,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool panelKey(QKeyEvent *event);
     void buildControls();
     void fillChart();
     void setStatus(const QString &text, bool problem);

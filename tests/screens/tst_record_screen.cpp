@@ -202,6 +202,12 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         ButtonPanel *panel = screen.buttons();
+        // The letters reach the buttons from the pupils list too, which would otherwise take
+        // them for its own search.
+        if (method == "keys") {
+            screen.pupilList()->setFocus();
+            QCOMPARE(QApplication::focusWidget(), screen.pupilList());
+        }
         auto pressButton = [&](int index) {
             PanelButton *button = panel->button(index);
             if (method == "mouse") {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The teacher's record book in the real program: two pupils each do a whole drill by keys and
+# type their names on the report; then "Registro" on the main screen lists both, the class's
+# drills are exported as CSV through the file dialog and read back, and the pupil's page is
+# printed on the test printer and read back.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_display
+e2e_keyboard_layout it
+e2e_start_wm
+e2e_start_cups
+e2e_start_program
+e2e_wait_window OPERAZIONI
+book=$E2E_WORKDIR/OPERAZIONI-registro.sqlite
+
+e2e_wait_field /frmInizio/client/Frame1/Option1\(0\) focus 1
+e2e_wait_field mnuSchede enabled 1
+e2e_key 1
+e2e_wait_field Label1 text "Obiettivo n.1:     CALCOLO DEL RISULTATO"
+e2e_key 1
+e2e_wait_field Label3 text "Livello n.1:         NUMERO MASSIMO da  1 a 30"
+e2e_key a
+
+# drill: twenty problems, each answered right at once.
+drill() {
+    local k answer
+    for ((k = 1; k <= 20; k++)); do
+        e2e_wait_problem
+        answer=$(e2e_problem_answer)
+        # shellcheck disable=SC2046
+        e2e_key $(e2e_answer_keys "$answer") v
+        e2e_wait_field LblEsito text Esatto
+        [ "$k" = 20 ] || e2e_key a
+    done
+    e2e_wait_field Label6 text "Esercitazione terminata"
+}
+
+# name NAME: the report from the end panel, the name typed and confirmed, back to the drill.
+name() {
+    e2e_key v
+    e2e_wait_active /FrmStampaEsercizio
+    e2e_wait_field 'Option1(0)' focus 1
+    e2e_click 'Option1(1)'
+    e2e_wait_field txtNome focus 1
+    e2e_key ctrl+a BackSpace
+    e2e_type "$1"
+    e2e_wait_field txtNome text "$1"
+    e2e_key Return
+    e2e_wait_field 'Option1(2)' focus 1
+    e2e_click 'Option1(0)'
+    e2e_wait_active /FrmOperativo
+}
+
+drill
+[ -f "$book" ] || e2e_fail "no record book beside the objectives file after the first drill"
+name "ANNA"
+e2e_click 'Option4(1)'
+drill
+name "Bruno Neri"
+e2e_key alt+F4
+e2e_wait_active /frmInizio
+
+e2e_click mnuRegistro
+e2e_wait_active /FrmRegistro
+e2e_assert_eq "$(e2e_value FrmRegistro text)" "REGISTRO DELLA CLASSE" "record screen title"
+# The names as the certificate writes them, one drill each, with the grade of 20 right of 20.
+pupils=$(e2e_value lstAlunni text)
+e2e_assert_contains "$pupils" "Anna (1 esercizio)"$'\n'"divisioni: OTTIMO" "pupils list"
+e2e_assert_contains "$pupils" "Bruno neri (1 esercizio)" "pupils list"
+e2e_screenshot record_book
+
+# "Tutta la classe" by its letter; the file dialog takes the path typed into its name box.
+csv=$E2E_WORKDIR/classe.csv
+e2e_key t
+e2e_poll 10 eval "[ \"\$(e2e_active_window)\" != /FrmRegistro ]" || e2e_fail "no file dialog"
+e2e_key ctrl+a
+e2e_type "$csv"
+e2e_key Return
+e2e_poll 10 eval "[ -s '$csv' ]" || e2e_fail "the CSV file was not written"
+head -c 3 "$csv" | od -An -tx1 | grep -q 'ef bb bf' || e2e_fail "the CSV has no UTF-8 byte order mark"
+mapfile -t rows < <(tail -c +4 "$csv" | tr -d '\r')
+e2e_assert_eq "${rows[0]}" "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;Poste;Esatte %;Tempo (s);Voto;Giudizio;Completato" "CSV header"
+e2e_assert_eq "${#rows[@]}" 3 "CSV lines (header and two drills)"
+for who in "Bruno neri" "Anna"; do
+    grep -q "^$who;[0-9/]*;[0-9:]*;divisioni;Calcolo del risultato;NUMERO MASSIMO da  1 a 30;20;0;20;100,0;[0-9]*;10;OTTIMO;sì\$" \
+        <(printf '%s\n' "${rows[@]}") || e2e_fail "no CSV line for $who:"$'\n'"$(printf '%s\n' "${rows[@]}")"
+done
+e2e_wait_field lblStato text "Esportati 2 esercizi nel file $csv."
+
+# "Stampa": the chosen pupil (the first, Anna) on the test printer.
+e2e_key s
+e2e_wait_pdf
+flat=$(tr -s ' \t' ' ' <<<"$(e2e_pdf_text)")
+for want in "REGISTRO DELLA CLASSE" "Alunno: Anna" "Data Operazione Obiettivo Livello Esatte Tempo Voto" \
+    "divisioni Calcolo del risultato 1 20/20" "OTTIMO"; do
+    e2e_assert_contains "$flat" "$want" "printed record page"
+done
+e2e_screenshot record_book_printed
+
+e2e_key c
+e2e_wait_active /frmInizio
+e2e_click 'Option3(1)'
+e2e_wait_exit 10
+e2e_assert_eq "$E2E_EXIT_CODE" 0 "exit code after Esci"
