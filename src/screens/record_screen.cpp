@@ -36,6 +36,8 @@ namespace {
 const char *const kButtonCaptions[] = {"Indietro",        "Avanti", "Esporta", "Tutta la classe",
                                        "Stampa",          "Elimina", "Chiudi"};
 
+constexpr int kMarkedPoints = 200;
+
 QString minutesAndSeconds(int seconds)
 {
     return seconds >= 60 ? QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60)
@@ -165,6 +167,13 @@ void FrmRegistro::buildControls()
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->verticalHeader()->setDefaultSectionSize(28);
+    // Widths from typical texts: measuring every row of a long book would slow the opening.
+    const QFontMetrics metrics(table_->font());
+    const char *const typical[] = {"00/00/0000 00:00", "moltiplicazioni e divisioni",
+                                   "CALCOLO CASUALE DEL RISULTATO", "Livello", "20/20",
+                                   "99 min 59 s"};
+    for (int c = 0; c < int(std::size(typical)); ++c)
+        table_->setColumnWidth(c, metrics.horizontalAdvance(QString::fromUtf8(typical[c])) + 16);
     table_->installEventFilter(this);
     right->addWidget(table_, 1);
 
@@ -283,7 +292,7 @@ void FrmRegistro::fillChart()
     // One line per operation, oldest drill first.
     std::map<int, QLineSeries *> lines;
     const QList<DrillSummary> &drills = model_->drills();
-    QList<QPointF> points;
+    std::map<int, QList<QPointF>> points;
     for (auto it = drills.crbegin(); it != drills.crend(); ++it) {
         if (it->posed <= 0)
             continue;
@@ -291,12 +300,17 @@ void FrmRegistro::fillChart()
         if (!line) {
             line = new QLineSeries;
             line->setName(operationModeName(it->operationMode));
-            line->setPointsVisible(true);
         }
-        line->append(double(it->started.toMSecsSinceEpoch()), 100.0 * it->right / it->posed);
+        points[it->operationMode].append(
+            QPointF(double(it->started.toMSecsSinceEpoch()), 100.0 * it->right / it->posed));
     }
     if (lines.empty())
         return;
+    // Each drill a marked point while they can be told apart; a long history is a plain line.
+    for (const auto &[mode, line] : lines) {
+        line->setPointsVisible(points[mode].size() <= kMarkedPoints);
+        line->replace(points[mode]);
+    }
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("dd/MM/yy"));
     x->setTitleText(QStringLiteral("Data"));
@@ -397,7 +411,7 @@ void FrmRegistro::printPupilPage()
         rows << DrillTableModel::rowTexts(d);
     // The chart as it is drawn on the screen, at a size fit for paper.
     QChartView printed(chart_);
-    printed.resize(1600, 800);
+    printed.resize(1000, 500);
     QImage chart = printed.grab().toImage();
     printed.setChart(new QChart);   // the screen's chart stays the screen's
     const Page page = recordPage(pupilLabel(currentPupilName()),

@@ -82,7 +82,7 @@ mapfile -t rows < <(tail -c +4 "$csv" | tr -d '\r')
 e2e_assert_eq "${rows[0]}" "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;Poste;Esatte %;Tempo (s);Voto;Giudizio;Completato" "CSV header"
 e2e_assert_eq "${#rows[@]}" 3 "CSV lines (header and two drills)"
 for who in "Bruno neri" "Anna"; do
-    grep -q "^$who;[0-9/]*;[0-9:]*;divisioni;Calcolo del risultato;NUMERO MASSIMO da  1 a 30;20;0;20;100,0;[0-9]*;10;OTTIMO;sì\$" \
+    grep -q "^$who;[0-9/]*;[0-9:]*;divisioni;CALCOLO DEL RISULTATO;NUMERO MASSIMO da  1 a 30;20;0;20;100,0;[0-9]*;10;OTTIMO;sì\$" \
         <(printf '%s\n' "${rows[@]}") || e2e_fail "no CSV line for $who:"$'\n'"$(printf '%s\n' "${rows[@]}")"
 done
 e2e_wait_field lblStato text "Esportati 2 esercizi nel file $csv."
@@ -92,7 +92,7 @@ e2e_key s
 e2e_wait_pdf
 flat=$(tr -s ' \t' ' ' <<<"$(e2e_pdf_text)")
 for want in "REGISTRO DELLA CLASSE" "Alunno: Anna" "Data Operazione Obiettivo Livello Esatte Tempo Voto" \
-    "divisioni Calcolo del risultato 1 20/20" "OTTIMO"; do
+    "divisioni CALCOLO DEL RISULTATO 1 20/20" "OTTIMO"; do
     e2e_assert_contains "$flat" "$want" "printed record page"
 done
 e2e_screenshot record_book_printed

@@ -296,7 +296,7 @@ private slots:
         const qsizetype oldest = texts.indexOf("02/03/2026 09:00");
         QVERIFY(newest > 0 && oldest > newest);
         QCOMPARE(page.images.size(), 1);
-        QVERIFY(page.images.first().image.width() >= 800);
+        QVERIFY(page.images.first().image.width() >= 1000);
     }
 
     // "Elimina" asks first; "No" keeps everything, "Sì" removes that pupil only.
