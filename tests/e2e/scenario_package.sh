@@ -37,7 +37,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$E2E_TMP/package" >"$E2E_TMP/logs/
 deb=$(ls "$E2E_TMP"/package/operazioni_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core \
-    qt6-speech-speechd-plugin speech-dispatcher-espeak-ng; do
+    qt6-speech-speechd-plugin speech-dispatcher-espeak-ng libqt6sql6-sqlite libqt6charts6; do
     e2e_assert_contains "$depends" "$d" "Depends of the .deb"
 done
 contents=$(dpkg-deb -c "$deb")
