@@ -3,9 +3,9 @@
 #include "printing/certificate.h"
 #include "record/record_book.h"
 #include "screens/app_context.h"
+#include "screens/message_panel.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 RecordKeeper::RecordKeeper(AppContext &context, RecordBook &book) : ctx_(context), book_(book)
 {
@@ -56,5 +56,5 @@ void RecordKeeper::tell(const QString &message)
         showMessage(message);
         return;
     }
-    QMessageBox::warning(QApplication::activeWindow(), ctx_.state.exeBaseName, message);
+    ::showMessage(QApplication::activeWindow(), ctx_.state.exeBaseName, message);
 }

@@ -6,6 +6,7 @@
 #include "printing/report_page.h"
 #include "record/record_csv.h"
 #include "screens/design.h"
+#include "screens/message_panel.h"
 #include "screens/print_feedback.h"
 #include "screens/record_keeper.h"
 
@@ -21,8 +22,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
@@ -417,7 +416,7 @@ void FrmRegistro::printPupilPage()
     const Page page = recordPage(pupilLabel(currentPupilName()),
                                  shortDateText(ctx_.clock.today()), rows, chart);
     printWithFeedback(
-        this, ctx_, [&page](PrinterPort &printer) { return printer.print(page); },
+        this, ctx_, [page](PrinterPort &printer) { return printer.print(page); },
         QStringLiteral("registro-%1.pdf").arg(fileNamePart(pupilLabel(currentPupilName()))));
 }
 
@@ -426,17 +425,16 @@ void FrmRegistro::removePupil()
     if (current_ < 0)
         return;
     const QString name = currentPupilName();
-    QMessageBox ask(QMessageBox::Question, ctx_.state.exeBaseName,
-                    QStringLiteral("Vuoi togliere dal registro tutti gli esercizi di %1?\n"
-                                   "Non si potranno più recuperare.")
-                        .arg(pupilLabel(name)),
-                    QMessageBox::NoButton, this);
-    ask.setObjectName(QStringLiteral("confermaElimina"));
-    QPushButton *yes = ask.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
-    QPushButton *no = ask.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-    ask.setDefaultButton(no);
-    ask.exec();
-    if (ask.clickedButton() != yes)
+    // "No" has the focus: an ENTER pressed by habit removes nothing.
+    const int answer = MessagePanel::ask(
+        this, QStringLiteral("confermaElimina"), ctx_.state.exeBaseName,
+        QStringLiteral("Vuoi togliere dal registro tutti gli esercizi di %1?\n"
+                       "Non si potranno più recuperare.")
+            .arg(pupilLabel(name)),
+        {{QStringLiteral("Sì"), QStringLiteral("cmdSi")},
+         {QStringLiteral("No"), QStringLiteral("cmdNo")}},
+        1);
+    if (answer != 0)
         return;
     const auto removed = keeper_.book().removePupil(name);
     const int row = current_;
