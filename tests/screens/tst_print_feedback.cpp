@@ -178,7 +178,7 @@ void TestPrintFeedback::slowPrinterIsWaitedFor()
     // itself when the page is taken, which is then reported as printed.
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}};
+    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
     context.printAnswerLimit = 30s;
     QWidget window;
     window.show();
@@ -197,7 +197,7 @@ void TestPrintFeedback::silentPrinterOffersThePdf()
 {
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}};
+    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
     context.printAnswerLimit = 400ms;
     QWidget window;
     window.show();
@@ -238,7 +238,7 @@ void TestPrintFeedback::cancelStopsWaiting()
     QFETCH(QString, keys);
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}};
+    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
     context.printAnswerLimit = 60s;
     QWidget window;
     window.show();
