@@ -1,5 +1,6 @@
 #include "screens/record_keeper.h"
 
+#include "engine/grade.h"
 #include "printing/certificate.h"
 #include "record/record_book.h"
 #include "screens/app_context.h"

@@ -449,25 +449,13 @@ void FrmRegistro::removePupil()
 
 bool FrmRegistro::panelKey(QKeyEvent *event)
 {
-    if (event->text().isEmpty() || !event->text().at(0).isLetter())
-        return false;
-    PanelButton *from = qobject_cast<PanelButton *>(QApplication::focusWidget());
-    if (!from || !buttons_->buttons().contains(from)) {
-        from = nullptr;
-        for (PanelButton *b : buttons_->buttonsInFocusOrder()) {
-            if (buttons_->isAvailable(b->index())) {
-                from = b;
-                break;
-            }
-        }
-    }
-    return from && buttons_->handleKey(from, event->key(), event->modifiers(), event->text(),
-                                       event->isAutoRepeat());
+    return !event->text().isEmpty() && event->text().at(0).isLetter()
+           && routeUnclaimedKey({buttons_}, *event);
 }
 
 void FrmRegistro::keyPressEvent(QKeyEvent *event)
 {
-    if (panelKey(event)) {
+    if (routeUnclaimedKey({buttons_}, *event)) {
         event->accept();
         return;
     }
