@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/exercise_view.h"
+#include "support/exercise_screen_model.h"
 
 #include <QList>
 #include <QRect>
@@ -18,12 +18,11 @@
 //
 // Contract faults found inside a call (a call after closeScreen in the same press, a caption on
 // a control that has none, ...) go to `fail`, which does not return.
-class CheckingView : public ExerciseView {
+class CheckingView : public ExerciseScreenModel {
 public:
     using Failure = std::function<void(const QString &)>;
 
-    // unitsPerTwip scales the design (a made-up one in twips: the slot markers of fraNumero at
-    // 400, 3400 and 6400; in fraSegno the numbers at 200, 3400, 6600, the markers at 2300, 5500).
+    // unitsPerTwip scales the screen model's design.
     CheckingView(double unitsPerTwip, Failure fail);
 
     // ExerciseView
@@ -38,41 +37,19 @@ public:
     void openReport() override;
     void closeScreen() override;
 
-    // What the pupil sees and can reach.
-    QString caption(Control control) const { return captions_.at(control); }
-    QRect rect(Control control) const { return geometry_.at(control); }
-    Frame frontPanel() const { return panelStack_.last(); }
-    Frame frontProblemFrame() const { return problemStack_.last(); }
-    bool isFrameEnabled(Frame frame) const { return frameEnabled_.at(frame); }
-    bool isButtonEnabled(ButtonId button) const { return buttonEnabled_.at(button); }
     // Enabled, in an enabled panel, and that panel in front (so not hidden).
-    bool isAvailable(ButtonId button) const;
+    bool isAvailable(ButtonId button) const { return canPress(button); }
     // Indices of the available buttons of an array.
     QList<int> available(ButtonArray array) const;
-    bool lineVisible(Line line) const { return lineVisible_.at(line); }
-    std::optional<ButtonId> focus() const { return focus_; }
     // The focus as the toolkit moves it by itself (a click, its own focus chain).
     void takeFocus(ButtonId button);
 
-    bool closed() const { return closed_; }
-    int reportsOpened() const { return reportsOpened_; }
+    bool closed() const { return closes > 0; }
 
 private:
-    void dropFocusIfUnusable();
     void callMade(const char *what);
 
-    double unitsPerTwip_;
     Failure fail_;
-    std::map<Control, QString> captions_;
-    std::map<Control, QRect> geometry_;
-    std::map<Line, bool> lineVisible_;
-    std::map<Frame, bool> frameEnabled_;
-    std::map<ButtonId, bool> buttonEnabled_;
-    QList<Frame> panelStack_;     // last is in front
-    QList<Frame> problemStack_;   // last is in front
-    std::optional<ButtonId> focus_;
-    bool closed_ = false;
-    int reportsOpened_ = 0;
 };
 
 // The button arrays and the panel each lives on.
