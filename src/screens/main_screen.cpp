@@ -238,12 +238,16 @@ void FrmInizio::buildMenus()
         if (ctx_.openWorksheetScreen)
             ctx_.openWorksheetScreen(ctx_);
     });
+    // The small screens run modally: they open once the menu's press has returned, so a
+    // press through the accessibility interface is answered at once.
     mnuValutazione_ = bar->addAction(QStringLiteral("Valutazione"));
     mnuValutazione_->setObjectName(QStringLiteral("mnuValutazione"));
-    connect(mnuValutazione_, &QAction::triggered, this, &FrmInizio::openEvaluationScale);
+    connect(mnuValutazione_, &QAction::triggered, this, &FrmInizio::openEvaluationScale,
+            Qt::QueuedConnection);
     mnuEsempi_ = bar->addAction(QStringLiteral("Esemplicazione"));
     mnuEsempi_->setObjectName(QStringLiteral("mnuEsempi"));
-    connect(mnuEsempi_, &QAction::triggered, this, &FrmInizio::openExamples);
+    connect(mnuEsempi_, &QAction::triggered, this, &FrmInizio::openExamples,
+            Qt::QueuedConnection);
     mnuRegistro_ = bar->addAction(QStringLiteral("Registro"));
     mnuRegistro_->setObjectName(QStringLiteral("mnuRegistro"));
     connect(mnuRegistro_, &QAction::triggered, this, [this] {
@@ -252,7 +256,8 @@ void FrmInizio::buildMenus()
     });
     mnuInfo_ = bar->addAction(QStringLiteral("Abaout"));
     mnuInfo_->setObjectName(QStringLiteral("mnuInfo"));
-    connect(mnuInfo_, &QAction::triggered, this, &FrmInizio::openAbout);
+    connect(mnuInfo_, &QAction::triggered, this, &FrmInizio::openAbout,
+            Qt::QueuedConnection);
 }
 
 void FrmInizio::prepareCurtains()

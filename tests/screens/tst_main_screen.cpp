@@ -282,14 +282,23 @@ void TestMainScreen::modalScreensReturnToAnUnchangedScreen()
     const ProgramState before = app.state;
 
     QString title;
+    bool inPress = false, openedInsidePress = false;
     const QString name = runModal(
-        [&] { s.menu(menu.toLatin1().constData())->trigger(); },
+        [&] {
+            inPress = true;
+            s.menu(menu.toLatin1().constData())->trigger();
+            inPress = false;
+        },
         [&](QWidget *modal) {
+            // An assistive tool waits for its press to be answered: the screen must not run
+            // inside it.
+            openedInsidePress = inPress;
             title = modal->windowTitle();
             // Its single button closes it, by the mouse.
             click(findButton(modal, "Command1"));
         });
     QCOMPARE(name, screen);
+    QVERIFY(!openedInsidePress);
     QCOMPARE(title, caption);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(s.text("Label1"), label1);
