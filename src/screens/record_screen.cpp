@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
@@ -408,11 +409,15 @@ void FrmRegistro::printPupilPage()
     QList<RecordPageRow> rows;
     for (const DrillSummary &d : visibleDrills())
         rows << DrillTableModel::rowTexts(d);
-    // The chart as it is drawn on the screen, at a size fit for paper.
-    QChartView printed(chart_);
-    printed.resize(1000, 500);
-    QImage chart = printed.grab().toImage();
-    printed.setChart(new QChart);   // the screen's chart stays the screen's
+    // The chart as it is drawn on the screen, at a size fit for paper. It is drawn from the
+    // screen's own view: handing the chart to another view would take it off the screen.
+    QImage chart(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    chart.fill(Qt::white);
+    {
+        QPainter painter(&chart);
+        painter.setRenderHint(QPainter::Antialiasing);
+        chartView_->render(&painter, QRectF(chart.rect()));
+    }
     const Page page = recordPage(pupilLabel(currentPupilName()),
                                  shortDateText(ctx_.clock.today()), rows, chart);
     printWithFeedback(

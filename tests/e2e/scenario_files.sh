@@ -49,8 +49,10 @@ mouse_answer() {
     e2e_wait_field LblEsito text Esatto
 }
 
-# drill SIGN COUNT: objective and level already chosen, "Avanti", then COUNT problems answered
-# right, each of them an operation SIGN; "Esco" after the last, back to the main screen.
+# drill SIGN COUNT [BOOK]: objective and level already chosen, "Avanti", then COUNT problems
+# answered right, each of them an operation SIGN; "Esco" after the last, back to the main
+# screen. BOOK=unwritable: the class record book cannot be kept in this folder, so leaving the
+# drill brings its one message, answered with "OK".
 drill() {
     local k signs
     e2e_click 'Option3(0)'
@@ -64,6 +66,14 @@ drill() {
         # "Esco" is there once a problem is finished.
         if [ "$k" = "$2" ]; then e2e_click 'Option1(13)'; else e2e_click 'Option1(12)'; fi
     done
+    if [ "${3:-}" = unwritable ]; then
+        e2e_wait_active /msgAvviso
+        e2e_assert_contains "$(e2e_value lblMessaggio text)" "registro della classe" \
+            "$E2E_PART: the record book's message"
+        e2e_assert_contains "$(e2e_value lblMessaggio text)" "L'esercizio continua normalmente." \
+            "$E2E_PART: the record book's message"
+        e2e_click cmdOK
+    fi
     e2e_wait_active /frmInizio
 }
 
@@ -141,7 +151,7 @@ else
     e2e_click lblCambiaOb
     e2e_wait_field Frame1 text "OBIETTIVI 1"
     choose 0 0
-    drill + 2
+    drill + 2 unwritable
     quit "read-only folder"
     [ "$(id -u)" -ne 0 ] && chmod 755 "$E2E_WORKDIR"
     assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 1  2 \r\n' "read-only folder ($locked)"
@@ -162,7 +172,8 @@ choose 3 0
 drill : 2
 quit "name taken by a folder"
 [ -d "$E2E_WORKDIR/OPERAZIONI.dat" ] || e2e_fail "the folder named OPERAZIONI.dat is gone"
-assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "name taken by a folder"
+# Beside it, the class record book that kept the drill.
+assert_folder "$E2E_WORKDIR" "OPERAZIONI-registro.sqlite OPERAZIONI.dat" "name taken by a folder"
 assert_folder "$E2E_WORKDIR/OPERAZIONI.dat" "nota.txt" "the folder named OPERAZIONI.dat"
 assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat/nota.txt" 'da non toccare\n' "the folder named OPERAZIONI.dat"
 
@@ -204,9 +215,12 @@ else
     e2e_click lblCambiaOb
     e2e_wait_field Frame1 text "OBIETTIVI 1"
     choose 0 0
-    drill + 1
+    drill + 1 unwritable
     quit "full disk, the next start"
-    assert_folder "$seen" ".riempimento OPERAZIONI.dat" "full disk"
+    # The record book could make its file's name but write nothing into it: an empty file,
+    # which SQLite takes as an empty book once there is room again.
+    assert_folder "$seen" ".riempimento OPERAZIONI-registro.sqlite OPERAZIONI.dat" "full disk"
+    [ ! -s "$seen/OPERAZIONI-registro.sqlite" ] || e2e_fail "full disk: the record book's file is not empty"
     kill "$holder"
     wait "$holder" 2>/dev/null || true
 fi

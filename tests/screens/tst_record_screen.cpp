@@ -11,6 +11,8 @@
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
 #include "support_app.h"
+
+#include <QChartView>
 #include "support_exercise_pupil.h"
 
 #include <QChart>
@@ -297,6 +299,10 @@ private slots:
         QVERIFY(newest > 0 && oldest > newest);
         QCOMPARE(page.images.size(), 1);
         QVERIFY(page.images.first().image.width() >= 1000);
+        // Printing leaves the chart on the screen.
+        QCOMPARE(screen.findChild<QChartView *>("graficoEsatte")->chart()->scene(),
+                 screen.findChild<QChartView *>("graficoEsatte")->scene());
+        QVERIFY(!screen.findChild<QChartView *>("graficoEsatte")->chart()->series().isEmpty());
     }
 
     // "Elimina" asks first; "No" keeps everything, "Sì" removes that pupil only.

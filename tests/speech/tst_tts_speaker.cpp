@@ -62,8 +62,10 @@ private slots:
     void speechDispatcherHasItalian()
     {
         QVERIFY(QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")));
-        TtsSpeaker speaker(QString::fromLatin1(TtsSpeaker::kEngine), 20000, nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(speaker.settled(), 25000);
+        // Starting the daemon, its espeak-ng module and listing the voices took over 20 s on a
+        // loaded machine under the sanitizers: this checks the installation, not its speed.
+        TtsSpeaker speaker(QString::fromLatin1(TtsSpeaker::kEngine), 120000, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(speaker.settled(), 125000);
         QVERIFY2(speaker.available(), qPrintable(speaker.problem()));
     }
 };
