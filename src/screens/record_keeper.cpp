@@ -57,5 +57,12 @@ void RecordKeeper::tell(const QString &message)
         showMessage(message);
         return;
     }
-    ::showMessage(QApplication::activeWindow(), ctx_.state.exeBaseName, message);
+    // Shown once the event that wrote the drill (a press of "Verifica", "Esco", ...) has
+    // returned, so an assistive tool's press is answered at once.
+    QMetaObject::invokeMethod(
+        qApp,
+        [title = ctx_.state.exeBaseName, message] {
+            ::showMessage(QApplication::activeWindow(), title, message);
+        },
+        Qt::QueuedConnection);
 }

@@ -357,7 +357,9 @@ void FrmRegistro::press(int index)
     case Esporta: exportCsv(false); break;
     case Classe: exportCsv(true); break;
     case Stampa: printPupilPage(); break;
-    case Elimina: removePupil(); break;
+    // The confirmation opens once the press has returned, so a press through the
+    // accessibility interface is answered at once.
+    case Elimina: QMetaObject::invokeMethod(this, &FrmRegistro::removePupil, Qt::QueuedConnection); break;
     case Chiudi: close(); break;
     default: break;
     }
@@ -420,7 +422,7 @@ void FrmRegistro::printPupilPage()
     }
     const Page page = recordPage(pupilLabel(currentPupilName()),
                                  shortDateText(ctx_.clock.today()), rows, chart);
-    printWithFeedback(
+    printWithFeedbackLater(
         this, ctx_, [page](PrinterPort &printer) { return printer.print(page); },
         QStringLiteral("registro-%1.pdf").arg(fileNamePart(pupilLabel(currentPupilName()))));
 }

@@ -286,6 +286,7 @@ private slots:
         screen.resize(1000, 700);
         screen.choosePupil(1);
         screen.press(FrmRegistro::Stampa);
+        runQueuedCalls();
         QCOMPARE(b.app.printer.pages.size(), 1);
         const Page &page = b.app.printer.pages.first();
         QStringList texts;
@@ -313,7 +314,19 @@ private slots:
         FrmRegistro screen(b.app.context, b.keeper);
         screen.show();
         screen.choosePupil(1);
-        QStringList asked = runModals([&] { screen.press(FrmRegistro::Elimina); }, {answer("No")});
+        // The question comes once the press has returned (an assistive tool waits for it).
+        bool inPress = false, askedInsidePress = false;
+        QStringList asked = runModals(
+            [&] {
+                inPress = true;
+                screen.press(FrmRegistro::Elimina);
+                inPress = false;
+            },
+            {[&](QWidget *modal) {
+                askedInsidePress = inPress;
+                answer("No")(modal);
+            }});
+        QVERIFY(!askedInsidePress);
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.first().contains("tutti gli esercizi di Anna"));
         QCOMPARE(b.book.drillsOf("Anna").size(), 3);
