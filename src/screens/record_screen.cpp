@@ -287,8 +287,11 @@ const QList<DrillSummary> &FrmRegistro::visibleDrills() const
 void FrmRegistro::fillChart()
 {
     chart_->removeAllSeries();
-    for (QAbstractAxis *axis : chart_->axes())
+    // The chart gives up a removed axis: it is ours to delete.
+    for (QAbstractAxis *axis : chart_->axes()) {
         chart_->removeAxis(axis);
+        delete axis;
+    }
     // One line per operation, oldest drill first.
     std::map<int, QLineSeries *> lines;
     const QList<DrillSummary> &drills = model_->drills();

@@ -85,9 +85,11 @@ TtsSpeaker::~TtsSpeaker()
 {
     thread_->quit();
     // A thread still waiting for a daemon that never answers cannot be stopped safely; it is
-    // left to end with the program rather than hang it.
+    // left to end on its own (or with the program) rather than hang it, and frees itself then.
     if (thread_->wait(1000))
         delete thread_;
+    else
+        connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
 }
 
 void TtsSpeaker::say(const QString &text)

@@ -37,6 +37,8 @@ public:
     // not available, empty when it is.
     bool settled() const { return ready_ || !problem_.isEmpty(); }
     QString problem() const { return problem_; }
+    // The thread the engine lives on (it may outlive the speaker while a daemon keeps it waiting).
+    QThread *engineThread() const { return thread_; }
 
 signals:
     // Once, when the engine turns out ready or not.
