@@ -9,6 +9,10 @@ e2e_start_wm
 e2e_start_program
 e2e_wait_window OPERAZIONI
 e2e_assert_maximized "$E2E_WID"
+# As a person would, close only once the opening curtain is gone: twice in full runs on a loaded
+# machine an alt+F4 sent while the curtain was still opening at 1920x1080 never reached the
+# program (it stayed idle with its window up); alone, it always closed.
+e2e_wait_field mnuSchede enabled 1
 
 # The table's window row and the X server agree on where the inside of the window is, so a
 # click computed from the table lands on the widget.
