@@ -1,3 +1,4 @@
+#include "core/access_settings.h"
 #include "core/clock.h"
 #include "core/drill_settings.h"
 #include "core/program_state.h"
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
     context.openReportScreen = openReportScreen;
     context.openCertificateScreen = openCertificateScreen;
     context.openRecordScreen = openRecordScreen;
+    context.access = loadAccessSettings(accessSettingsPath(state));
     // The class's record book, beside the objectives file; opened when first needed.
     RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
     RecordKeeper keeper(context, book);

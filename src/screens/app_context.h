@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access_settings.h"
 #include "core/clock.h"
 #include "core/program_state.h"
 #include "core/random.h"
@@ -11,6 +12,7 @@
 
 class QWidget;
 class RecordKeeper;
+class Speaker;
 
 // What every screen shares for the whole run: the program-wide state, the registry of loaded
 // screens, the clock, the random numbers and the printer. The application owns them; tests
@@ -44,4 +46,12 @@ struct AppContext {
 
     // How long the print server has to take a page before the user hears it does not answer.
     std::chrono::milliseconds printAnswerLimit{15000};
+
+    // How the pupil works the program (input method, scanning, highlight, speech): read from
+    // "<exeBaseName>.ini" at start, changed by the access settings screen.
+    AccessSettings access;
+    // Called after `access` has changed, so what scans or speaks can follow at once.
+    std::function<void()> accessChanged;
+    // Where spoken words go; none when the run has no speech.
+    Speaker *speaker = nullptr;
 };
