@@ -4,7 +4,9 @@
 #include "core/objectives_file.h"
 #include "input/button_panel.h"
 #include "input/scan_ring.h"
+#include "input/colors.h"
 #include "screens/design.h"
+#include "screens/design_table.h"
 #include "screens/proportional_layout.h"
 #include "screens/small_screens.h"
 #include "screens/twips.h"
@@ -16,15 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-const QColor lightYellow(255, 255, 192);
-const QColor peach(255, 224, 192);
-const QColor orange(255, 192, 128);
-const QColor darkBlue(0, 0, 192);
-const QColor red(255, 0, 0);
-const QColor darkRed(192, 0, 0);
-const QColor paleYellow(255, 255, 128);
-const QColor violet(255, 128, 255);
 
 constexpr double designWidth = 11910;
 constexpr double designHeight = 8340;
@@ -60,171 +53,162 @@ FrmInizio::FrmInizio(AppContext &context, QWidget *parent)
     ctx_.state.operationMode = 5;
     prepareCurtains();
     layout_->captureLayout();
-    label1_->setText(QStringLiteral("Obiettivo: "));
-    label3_->setText(QStringLiteral("Livello: "));
+    objectiveSummary_->setText(QStringLiteral("Obiettivo: "));
+    levelSummary_->setText(QStringLiteral("Livello: "));
     setWindowTitle(ctx_.state.exeBaseName);
-    lblNomeOperazione_->setText(ctx_.state.exeBaseName);
-    frame2_->setEnabled(false);
-    frame3_->setEnabled(false);
+    titleLabel_->setText(ctx_.state.exeBaseName);
+    levelFrame_->setEnabled(false);
+    goFrame_->setEnabled(false);
     leggiLivelli(ctx_.state);
     showObjectivesSet();
 
     // A keyboard or switch user starts on the first objective on show.
-    const int first = option1_->isAvailable(0) ? 0 : 3;
-    option1_->focusButton(first);
+    const int first = objectivePanel_->isAvailable(0) ? 0 : 3;
+    objectivePanel_->focusButton(first);
 }
 
 void FrmInizio::buildControls()
 {
+    using namespace colours;
+    using K = DesignKind;
+    using Dock = ProportionalLayout::Dock;
+    constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto objective = [](int i) {
+        return DesignRow{K::Button, "", kObjectives[i].caption,
+                         QRectF(buttonLeft, objectiveTops[i % 3], buttonWidth, objectiveHeight),
+                         {i == 3 ? 14.25 : 13.5}, darkBlue, {}, "Frame1", "Option1"};
+    };
+    const auto objectiveMarker = [](int i, const char *name) {
+        return DesignRow{K::Marker, name, "",
+                         QRectF(markerLeft, objectiveTops[i % 3], markerWidth, objectiveHeight),
+                         {}, {}, lightYellow, "Frame1"};
+    };
+    const auto level = [](int i) {
+        return DesignRow{K::Button, "", kLevels[i].caption,
+                         QRectF(buttonLeft, levelTops[i], buttonWidth, levelHeight), {14.25},
+                         darkBlue, {}, "Frame2", "Option2"};
+    };
+    const auto levelMarker = [](int i, const char *name) {
+        return DesignRow{K::Marker, name, "",
+                         QRectF(markerLeft, levelTops[i], markerWidth, levelHeight), {}, {},
+                         lightYellow, "Frame2"};
+    };
+    // As designed, objectives 1 to 3 and their strips lie in front of 4 to 6.
+    const auto behind = [](DesignRow row) {
+        row.flags |= Hidden;
+        return row;
+    };
+
+    const DesignRow rows[] = {
+        // kind, name, caption, twips, font, foreground, background, parent, panel, alignment
+        // The title band
+        {K::Frame, "fraTitolo", "", QRectF(0, 0, 11745, 1800), {12}, darkRed, lightYellow,
+         "", "", {}, Dock::None, Flat},
+        {K::RoundedShape, "Shape2(0)", "", QRectF(1500, 60, 8745, 1680), {}, {}, peach, "fraTitolo"},
+        {K::RoundedShape, "Shape2(1)", "", QRectF(1800, 150, 8145, 1500), {}, {}, orange, "fraTitolo"},
+        {K::Label, "lblNomeOperazione", "", QRectF(1800, 180, 8145, 1080), {48}, darkBlue, {},
+         "fraTitolo", "", centred},
+        {K::Label, "Label6", " VERNADIO CON NUMERI INTERI", QRectF(1800, 1200, 8145, 450),
+         {20.25}, darkBlue, {}, "fraTitolo", "", centred},
+        // The summary band
+        {K::RoundedShape, "Shape1", "", QRectF(150, 2100, 11385, 990), {}, {}, lightYellow},
+        {K::Label, "Label7", "Le tue scelte", QRectF(330, 2340, 2900, 510), {20.25}, darkRed, {},
+         "", "", leftMiddle},
+        {K::Label, "Label1", "", QRectF(3300, 2160, 8100, 435), {18}, darkRed, paleYellow, "", "",
+         leftMiddle, Dock::None, NoWrap},
+        {K::Label, "Label3", "", QRectF(3300, 2610, 8100, 435), {18}, darkRed, paleYellow, "", "",
+         leftMiddle, Dock::None, NoWrap},
+        // "Cambia gli obiettivi": drawn as the design's label, but a button of its own panel so
+        // the keyboard and the switch reach it too.
+        {K::Button, "lblCambiaOb", "Cambia gli obiettivi", QRectF(300, 3150, 4050, 435), {18},
+         darkBlue, lightYellow, "", "lblCambiaOb"},
+        // The objectives
+        {K::Frame, "Frame1", "OBIETTIVI", QRectF(300, 3615, 4050, 3645), {12}, darkRed, lightYellow},
+        objective(0), objectiveMarker(0, "Label9(0)"),
+        objective(1), objectiveMarker(1, "Label9(1)"),
+        objective(2), objectiveMarker(2, "Label9(2)"),
+        behind(objective(3)), behind(objectiveMarker(3, "Label9(3)")),
+        behind(objective(4)), behind(objectiveMarker(4, "Label9(4)")),
+        behind(objective(5)), behind(objectiveMarker(5, "Label9(5)")),
+        // The levels
+        {K::Frame, "Frame2", "LIVELLI", QRectF(4440, 3615, 4050, 3645), {12}, darkRed, lightYellow},
+        level(0), levelMarker(0, "Label10(0)"),
+        level(1), levelMarker(1, "Label10(1)"),
+        level(2), levelMarker(2, "Label10(2)"),
+        level(3), levelMarker(3, "Label10(3)"),
+        // "Avanti" in its frame; "Esci" on the form, so it stays usable while the frame is not.
+        {K::Frame, "Frame3", "OPERATIVITA'", QRectF(8595, 3615, 2925, 3660), {12}, darkRed,
+         lightYellow},
+        {K::Button, "", "Avanti", QRectF(90, 390, 2745, 1440), {14.25}, darkBlue, {}, "Frame3",
+         "Option3"},
+        {K::Button, "", "Esci", QRectF(8685, 5565, 2775, 1575), {14.25}, darkBlue, {}, "",
+         "Option3"},
+        // The credit line and the little green circle
+        {K::Label, "Label5", "Il nuovo software di Lumerio", QRectF(270, 7440, 11445, 705),
+         {27.75}, brown, orange, "", "", centred},
+        {K::Circle, "Shape3", "", QRectF(30, 7620, 210, 210), {}, {}, green},
+        // The curtain, in front of everything: two halves of the window's outer width, each
+        // docked to its edge.
+        {K::Area, "Picture2", "", QRectF(0, 0, curtainDesignWidth, designHeight), {}, {}, violet,
+         "", "", {}, Dock::Left},
+        {K::Area, "Picture1", "",
+         QRectF(designWidth - curtainDesignWidth, 0, curtainDesignWidth, designHeight), {}, {},
+         violet, "", "", {}, Dock::Right},
+    };
+
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     setBackground(client_, lightYellow);
     setCentralWidget(client_);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
-    const QString arial = QStringLiteral("Arial");
+    DesignBuilder design(client_, layout_, this);
+    design.build(rows);
 
-    // Title band
-    auto *fraTitolo = makeFrame(client_, QStringLiteral("fraTitolo"), QString(), 12, lightYellow, darkRed);
-    fraTitolo->setFlat(true);
-    layout_->addControl(fraTitolo, QRectF(0, 0, 11745, 1800));
-    auto *shape20 = new ShapeWidget(fraTitolo, QStringLiteral("Shape2(0)"),
-                                    ShapeWidget::Kind::RoundedRectangle, peach);
-    layout_->addControl(shape20, QRectF(1500, 60, 8745, 1680));
-    auto *shape21 = new ShapeWidget(fraTitolo, QStringLiteral("Shape2(1)"),
-                                    ShapeWidget::Kind::RoundedRectangle, orange);
-    layout_->addControl(shape21, QRectF(1800, 150, 8145, 1500));
-    lblNomeOperazione_ = makeLabel(fraTitolo, QStringLiteral("lblNomeOperazione"), QString(),
-                                   designFont(arial, 48, true), darkBlue, QColor(),
-                                   Qt::AlignHCenter | Qt::AlignVCenter);
-    layout_->addControl(lblNomeOperazione_, QRectF(1800, 180, 8145, 1080));
-    auto *label6 = makeLabel(fraTitolo, QStringLiteral("Label6"),
-                             QStringLiteral(" VERNADIO CON NUMERI INTERI"),
-                             designFont(arial, 20.25, true), darkBlue, QColor(),
-                             Qt::AlignHCenter | Qt::AlignVCenter);
-    layout_->addControl(label6, QRectF(1800, 1200, 8145, 450));
+    titleLabel_ = design.control<QLabel>(QStringLiteral("lblNomeOperazione"));
+    objectiveSummary_ = design.control<QLabel>(QStringLiteral("Label1"));
+    levelSummary_ = design.control<QLabel>(QStringLiteral("Label3"));
+    objectiveFrame_ = design.control<QGroupBox>(QStringLiteral("Frame1"));
+    levelFrame_ = design.control<QGroupBox>(QStringLiteral("Frame2"));
+    goFrame_ = design.control<QGroupBox>(QStringLiteral("Frame3"));
+    for (int i = 0; i < 6; ++i)
+        objectiveMarkers_.append(design.control<QLabel>(QStringLiteral("Label9(%1)").arg(i)));
+    for (int i = 0; i < 4; ++i)
+        levelMarkers_.append(design.control<QLabel>(QStringLiteral("Label10(%1)").arg(i)));
+    leftCurtain_ = design.control(QStringLiteral("Picture2"));
+    rightCurtain_ = design.control(QStringLiteral("Picture1"));
 
-    // Summary band
-    auto *shape1 = new ShapeWidget(client_, QStringLiteral("Shape1"),
-                                   ShapeWidget::Kind::RoundedRectangle, lightYellow);
-    layout_->addControl(shape1, QRectF(150, 2100, 11385, 990));
-    auto *label7 = makeLabel(client_, QStringLiteral("Label7"), QStringLiteral("Le tue scelte"),
-                             designFont(arial, 20.25, true), darkRed, QColor(),
-                             Qt::AlignLeft | Qt::AlignVCenter);
-    layout_->addControl(label7, QRectF(330, 2340, 2900, 510));
-    label1_ = makeLabel(client_, QStringLiteral("Label1"), QString(), designFont(arial, 18, true),
-                        darkRed, paleYellow, Qt::AlignLeft | Qt::AlignVCenter);
-    label1_->setWordWrap(false);
-    layout_->addControl(label1_, QRectF(3300, 2160, 8100, 435));
-    label3_ = makeLabel(client_, QStringLiteral("Label3"), QString(), designFont(arial, 18, true),
-                        darkRed, paleYellow, Qt::AlignLeft | Qt::AlignVCenter);
-    label3_->setWordWrap(false);
-    layout_->addControl(label3_, QRectF(3300, 2610, 8100, 435));
+    changePanel_ = design.panel(QStringLiteral("lblCambiaOb"));
+    changePanel_->setShowsFocus(true);
+    changePanel_->setFocusColors(orange, lightYellow);
+    connect(changePanel_, &ButtonPanel::pressed, this, [this](int) { cambiaObiettivi(); });
 
-    // "Cambia gli obiettivi": drawn as the design's label, but a button of its own panel so the
-    // keyboard and the switch reach it too.
-    cambiaPanel_ = new ButtonPanel(QStringLiteral("lblCambiaOb"), this);
-    cambiaPanel_->setShowsFocus(true);
-    cambiaPanel_->setFocusColors(orange, lightYellow);
-    PanelButton *cambia = cambiaPanel_->addButton(QStringLiteral("Cambia gli obiettivi"), client_);
-    cambia->setObjectName(QStringLiteral("lblCambiaOb"));
-    cambia->setFont(designFont(arial, 18, true));
-    cambia->setCaptionColor(darkBlue);
-    layout_->addControl(cambia, QRectF(300, 3150, 4050, 435));
-    connect(cambiaPanel_, &ButtonPanel::pressed, this, [this](int) { cambiaObiettivi(); });
+    objectiveFrame_->installEventFilter(this);
+    objectivePanel_ = design.panel(QStringLiteral("Option1"));
+    objectivePanel_->setShowsFocus(true);
+    connect(objectivePanel_, &ButtonPanel::pressed, this, &FrmInizio::chooseObjectiveButton);
 
-    // Objectives
-    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI"), 12, lightYellow, darkRed);
-    layout_->addControl(frame1_, QRectF(300, 3615, 4050, 3645));
-    frame1_->installEventFilter(this);
-    option1_ = new ButtonPanel(QStringLiteral("Option1"), this);
-    option1_->setShowsFocus(true);
-    for (int i = 0; i < 6; ++i) {
-        PanelButton *b = option1_->addButton(QString::fromUtf8(kObjectives[i].caption), frame1_);
-        b->setFont(designFont(arial, i == 3 ? 14.25 : 13.5, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(buttonLeft, objectiveTops[i % 3], buttonWidth,
-                                      objectiveHeight));
-        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i), lightYellow));
-        layout_->addControl(label9_.last(), QRectF(markerLeft, objectiveTops[i % 3], markerWidth,
-                                                   objectiveHeight));
-    }
-    // As designed, objectives 1 to 3 and their strips lie in front.
-    for (int i = 3; i < 6; ++i) {
-        option1_->button(i)->hide();
-        label9_[i]->hide();
-    }
-    connect(option1_, &ButtonPanel::pressed, this, &FrmInizio::chooseObjectiveButton);
+    levelPanel_ = design.panel(QStringLiteral("Option2"));
+    levelPanel_->setShowsFocus(true);
+    connect(levelPanel_, &ButtonPanel::pressed, this, &FrmInizio::chooseLevelButton);
 
-    // Levels
-    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"), 12, lightYellow, darkRed);
-    layout_->addControl(frame2_, QRectF(4440, 3615, 4050, 3645));
-    option2_ = new ButtonPanel(QStringLiteral("Option2"), this);
-    option2_->setShowsFocus(true);
-    for (int i = 0; i < 4; ++i) {
-        PanelButton *b = option2_->addButton(QString::fromUtf8(kLevels[i].caption), frame2_);
-        b->setFont(designFont(arial, 14.25, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(buttonLeft, levelTops[i], buttonWidth, levelHeight));
-        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(i), lightYellow));
-        layout_->addControl(label10_.last(),
-                            QRectF(markerLeft, levelTops[i], markerWidth, levelHeight));
-    }
-    connect(option2_, &ButtonPanel::pressed, this, &FrmInizio::chooseLevelButton);
-
-    // "Avanti" in its frame; "Esci" on the form, so it stays usable while the frame is not.
-    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("OPERATIVITA'"), 12, lightYellow, darkRed);
-    layout_->addControl(frame3_, QRectF(8595, 3615, 2925, 3660));
-    option3_ = new ButtonPanel(QStringLiteral("Option3"), this);
-    option3_->setShowsFocus(true);
-    option3_->setFocusColors(orange, peach);
-    PanelButton *avantiButton = option3_->addButton(QStringLiteral("Avanti"), frame3_);
-    avantiButton->setFont(designFont(arial, 14.25, true));
-    avantiButton->setCaptionColor(darkBlue);
-    layout_->addControl(avantiButton, QRectF(90, 390, 2745, 1440));
-    PanelButton *esciButton = option3_->addButton(QStringLiteral("Esci"), client_);
-    esciButton->setFont(designFont(arial, 14.25, true));
-    esciButton->setCaptionColor(darkBlue);
-    layout_->addControl(esciButton, QRectF(8685, 5565, 2775, 1575));
-    esciButton->raise();
-    connect(option3_, &ButtonPanel::pressed, this, [this](int index) {
+    goPanel_ = design.panel(QStringLiteral("Option3"));
+    goPanel_->setShowsFocus(true);
+    goPanel_->setFocusColors(orange, peach);
+    connect(goPanel_, &ButtonPanel::pressed, this, [this](int index) {
         if (index == 0)
             avanti();
         else
             esci();
     });
 
-    ring_ = new ScanRing({option1_, option2_, option3_, cambiaPanel_}, this);
+    ring_ = new ScanRing({objectivePanel_, levelPanel_, goPanel_, changePanel_}, this);
 
-    // Credit line and the little green circle
-    auto *label5 = makeLabel(client_, QStringLiteral("Label5"),
-                             QStringLiteral("Il nuovo software di Lumerio"),
-                             designFont(arial, 27.75, true), QColor(128, 64, 0), orange,
-                             Qt::AlignHCenter | Qt::AlignVCenter);
-    layout_->addControl(label5, QRectF(270, 7440, 11445, 705));
-    auto *shape3 = new ShapeWidget(client_, QStringLiteral("Shape3"), ShapeWidget::Kind::Circle,
-                                   QColor(0, 192, 0));
-    layout_->addControl(shape3, QRectF(30, 7620, 210, 210));
-
-    // The curtain, in front of everything
-    picture2_ = new QWidget(client_);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    setBackground(picture2_, violet);
-    layout_->addControl(picture2_, QRectF(0, 0, curtainDesignWidth, designHeight),
-                        ProportionalLayout::Dock::Left);
-    picture1_ = new QWidget(client_);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    setBackground(picture1_, violet);
-    layout_->addControl(picture1_, QRectF(designWidth - curtainDesignWidth, 0, curtainDesignWidth,
-                                          designHeight),
-                        ProportionalLayout::Dock::Right);
-    picture2_->raise();
-    picture1_->raise();
-
-    timerTendine_ = new QTimer(this);
-    timerTendine_->setObjectName(QStringLiteral("TimerTendine"));
-    timerTendine_->setInterval(5);
-    layout_->addUnscaled(timerTendine_);
-    connect(timerTendine_, &QTimer::timeout, this, &FrmInizio::curtainStep);
+    curtainTimer_ = new QTimer(this);
+    curtainTimer_->setObjectName(QStringLiteral("TimerTendine"));
+    curtainTimer_->setInterval(5);
+    layout_->addUnscaled(curtainTimer_);
+    connect(curtainTimer_, &QTimer::timeout, this, &FrmInizio::curtainStep);
 }
 
 void FrmInizio::buildMenus()
@@ -263,7 +247,7 @@ void FrmInizio::buildMenus()
 void FrmInizio::prepareCurtains()
 {
     // The panels' design rectangles already hold half the outer width each; the timer starts.
-    timerTendine_->start();
+    curtainTimer_->start();
 }
 
 void FrmInizio::curtainStep()
@@ -272,26 +256,26 @@ void FrmInizio::curtainStep()
         return;
     const TwipsScale scale = TwipsScale::of(this);
     const int step = qMax(1, qRound(scale.toPixelsX(curtainStepTwips)));
-    const int w1 = picture1_->width() - step;
-    const int w2 = picture2_->width() - step;
+    const int w1 = rightCurtain_->width() - step;
+    const int w2 = leftCurtain_->width() - step;
     // A width below zero cannot be set; the end test runs all the same.
     if (w1 >= 0) {
-        layout_->setDockedWidth(picture1_, w1);
+        layout_->setDockedWidth(rightCurtain_, w1);
         if (w2 >= 0)
-            layout_->setDockedWidth(picture2_, w2);
+            layout_->setDockedWidth(leftCurtain_, w2);
     }
-    if (picture1_->width() <= scale.toPixelsX(curtainEndTwips))
+    if (rightCurtain_->width() <= scale.toPixelsX(curtainEndTwips))
         endCurtain();
 }
 
 void FrmInizio::endCurtain()
 {
-    timerTendine_->stop();
+    curtainTimer_->stop();
     mnuSchede_->setEnabled(true);
     // Once open the curtain stays open: a later resize must not bring the panels back.
     curtainOpen_ = true;
-    picture1_->hide();
-    picture2_->hide();
+    rightCurtain_->hide();
+    leftCurtain_->hide();
 }
 
 void FrmInizio::showObjectivesSet()
@@ -299,30 +283,30 @@ void FrmInizio::showObjectivesSet()
     const Integer set = ctx_.state.objectivesSet;
     if (set != 1 && set != 2)
         return;
-    lblNomeOperazione_->setText(ctx_.state.exeBaseName + QStringLiteral(".%1").arg(set));
-    frame1_->setTitle(QStringLiteral("OBIETTIVI %1").arg(set));
+    titleLabel_->setText(ctx_.state.exeBaseName + QStringLiteral(".%1").arg(set));
+    objectiveFrame_->setTitle(QStringLiteral("OBIETTIVI %1").arg(set));
     const int front = set == 1 ? 0 : 3;
     const int back = set == 1 ? 3 : 0;
     for (int slot = 0; slot < 3; ++slot) {
-        option1_->button(back + slot)->hide();
-        option1_->button(front + slot)->show();
-        option1_->button(front + slot)->raise();
+        objectivePanel_->button(back + slot)->hide();
+        objectivePanel_->button(front + slot)->show();
+        objectivePanel_->button(front + slot)->raise();
     }
 }
 
 void FrmInizio::resetObjectiveMarks()
 {
     for (int i = 0; i < 6; ++i) {
-        setBackground(label9_[i], lightYellow);
-        option1_->button(i)->setCaptionColor(darkBlue);
+        setBackground(objectiveMarkers_[i], colours::lightYellow);
+        objectivePanel_->button(i)->setCaptionColor(colours::darkBlue);
     }
 }
 
 void FrmInizio::resetLevelMarks()
 {
     for (int i = 0; i < 4; ++i) {
-        setBackground(label10_[i], lightYellow);
-        option2_->button(i)->setCaptionColor(darkBlue);
+        setBackground(levelMarkers_[i], colours::lightYellow);
+        levelPanel_->button(i)->setCaptionColor(colours::darkBlue);
     }
 }
 
@@ -332,14 +316,14 @@ void FrmInizio::chooseObjectiveButton(int index)
         return;
     resetObjectiveMarks();
     // The strip sharing its slot goes behind this one.
-    label9_[(index + 3) % 6]->hide();
-    label9_[index]->show();
-    label9_[index]->raise();
-    setBackground(label9_[index], red);
-    option1_->button(index)->setCaptionColor(red);
-    label1_->setText(chooseObjective(ctx_.state, index + 1));
-    frame2_->setEnabled(true);
-    option2_->focusButton(0);
+    objectiveMarkers_[(index + 3) % 6]->hide();
+    objectiveMarkers_[index]->show();
+    objectiveMarkers_[index]->raise();
+    setBackground(objectiveMarkers_[index], colours::red);
+    objectivePanel_->button(index)->setCaptionColor(colours::red);
+    objectiveSummary_->setText(chooseObjective(ctx_.state, index + 1));
+    levelFrame_->setEnabled(true);
+    levelPanel_->focusButton(0);
 }
 
 void FrmInizio::chooseLevelButton(int index)
@@ -347,12 +331,12 @@ void FrmInizio::chooseLevelButton(int index)
     if (index < 0 || index > 3)
         return;
     resetLevelMarks();
-    label3_->setText(chooseLevel(ctx_.state, index + 1));
+    levelSummary_->setText(chooseLevel(ctx_.state, index + 1));
     levelPrefix_ = QString::fromUtf8(kLevels[index].prefix);
-    frame3_->setEnabled(true);
-    setBackground(label10_[index], red);
-    option2_->button(index)->setCaptionColor(red);
-    option3_->focusButton(0);
+    goFrame_->setEnabled(true);
+    setBackground(levelMarkers_[index], colours::red);
+    levelPanel_->button(index)->setCaptionColor(colours::red);
+    goPanel_->focusButton(0);
 }
 
 void FrmInizio::avanti()
@@ -371,24 +355,24 @@ void FrmInizio::cambiaObiettivi()
 {
     resetObjectiveMarks();
     resetLevelMarks();
-    label1_->setText(QStringLiteral("Obiettivo"));
-    label3_->setText(QStringLiteral("Livello"));
-    frame2_->setEnabled(false);
-    frame3_->setEnabled(false);
+    objectiveSummary_->setText(QStringLiteral("Obiettivo"));
+    levelSummary_->setText(QStringLiteral("Livello"));
+    levelFrame_->setEnabled(false);
+    goFrame_->setEnabled(false);
     stepObjectivesSet(ctx_.state);   // also saves the objectives file
     showObjectivesSet();
 }
 
 void FrmInizio::frame1Clicked()
 {
-    if (lblNomeOperazione_->text() == QLatin1String("OPERAZIONI"))
+    if (titleLabel_->text() == QLatin1String("OPERAZIONI"))
         openNotSetUpNotice();
 }
 
 bool FrmInizio::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == frame1_ && event->type() == QEvent::MouseButtonRelease
-        && frame1_->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+    if (watched == objectiveFrame_ && event->type() == QEvent::MouseButtonRelease
+        && objectiveFrame_->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
         frame1Clicked();
         return true;
     }

@@ -32,8 +32,8 @@ public:
     void cambiaObiettivi();                  // lblCambiaOb
     void curtainStep();                      // one tick of TimerTendine
 
-    ButtonPanel *objectivesPanel() const { return option1_; }
-    ButtonPanel *levelsPanel() const { return option2_; }
+    ButtonPanel *objectivesPanel() const { return objectivePanel_; }
+    ButtonPanel *levelsPanel() const { return levelPanel_; }
     QString levelPrefix() const { return levelPrefix_; }
 
     // Opens a small fixed screen modally, as the menus do; returns when it is closed.
@@ -60,22 +60,22 @@ private:
     AppContext &ctx_;
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
-    QLabel *lblNomeOperazione_ = nullptr;
-    QLabel *label1_ = nullptr;
-    QLabel *label3_ = nullptr;
-    QGroupBox *frame1_ = nullptr;
-    QGroupBox *frame2_ = nullptr;
-    QGroupBox *frame3_ = nullptr;
-    ButtonPanel *option1_ = nullptr;
-    ButtonPanel *option2_ = nullptr;
-    ButtonPanel *option3_ = nullptr;
-    ButtonPanel *cambiaPanel_ = nullptr;
+    QLabel *titleLabel_ = nullptr;
+    QLabel *objectiveSummary_ = nullptr;
+    QLabel *levelSummary_ = nullptr;
+    QGroupBox *objectiveFrame_ = nullptr;
+    QGroupBox *levelFrame_ = nullptr;
+    QGroupBox *goFrame_ = nullptr;
+    ButtonPanel *objectivePanel_ = nullptr;
+    ButtonPanel *levelPanel_ = nullptr;
+    ButtonPanel *goPanel_ = nullptr;
+    ButtonPanel *changePanel_ = nullptr;
     ScanRing *ring_ = nullptr;
-    QList<QLabel *> label9_;
-    QList<QLabel *> label10_;
-    QWidget *picture1_ = nullptr;
-    QWidget *picture2_ = nullptr;
-    QTimer *timerTendine_ = nullptr;
+    QList<QLabel *> objectiveMarkers_;
+    QList<QLabel *> levelMarkers_;
+    QWidget *rightCurtain_ = nullptr;
+    QWidget *leftCurtain_ = nullptr;
+    QTimer *curtainTimer_ = nullptr;
     QAction *mnuSchede_ = nullptr;
     QAction *mnuValutazione_ = nullptr;
     QAction *mnuEsempi_ = nullptr;

@@ -1,0 +1,104 @@
+#include "screens/design_table.h"
+
+#include "input/button_panel.h"
+#include "screens/design.h"
+#include "screens/twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+DesignBuilder::DesignBuilder(QWidget *client, ProportionalLayout *layout, QObject *panelOwner)
+    : client_(client), layout_(layout), panelOwner_(panelOwner)
+{
+}
+
+void DesignBuilder::wrongKind(const QString &name)
+{
+    qFatal("design table: no control \"%s\" of the kind asked for", qPrintable(name));
+}
+
+QWidget *DesignBuilder::control(const QString &name) const
+{
+    QWidget *w = controls_.value(name);
+    if (!w)
+        wrongKind(name);
+    return w;
+}
+
+ButtonPanel *DesignBuilder::panel(const QString &name) const
+{
+    ButtonPanel *p = panels_.value(name);
+    if (!p)
+        wrongKind(name);
+    return p;
+}
+
+QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
+{
+    const QString name = QString::fromUtf8(row.name);
+    const QString caption = QString::fromUtf8(row.caption);
+    const QFont font = row.font.points > 0
+                           ? designFont(QString::fromUtf8(row.font.family), row.font.points,
+                                        row.font.bold)
+                           : QFont();
+    switch (row.kind) {
+    case DesignKind::Label: {
+        QLabel *label = makeLabel(parent, name, caption, font, row.foreground, row.background,
+                                  row.alignment);
+        if (row.flags & NoWrap)
+            label->setWordWrap(false);
+        return label;
+    }
+    case DesignKind::Frame: {
+        QGroupBox *frame = makeFrame(parent, name, caption, row.font.points, row.background,
+                                     row.foreground);
+        if (row.flags & Flat)
+            frame->setFlat(true);
+        return frame;
+    }
+    case DesignKind::Button: {
+        const QString panelName = QString::fromUtf8(row.panel);
+        ButtonPanel *&panel = panels_[panelName];
+        if (!panel)
+            panel = new ButtonPanel(panelName, panelOwner_);
+        PanelButton *button = panel->addButton(caption, parent);
+        if (!name.isEmpty())
+            button->setObjectName(name);
+        if (row.font.points > 0)
+            button->setFont(font);
+        if (row.foreground.isValid())
+            button->setCaptionColor(row.foreground);
+        if (row.background.isValid())
+            button->setFaceColor(row.background);
+        return button;
+    }
+    case DesignKind::Marker:
+        return makeMarker(parent, name, row.background);
+    case DesignKind::RoundedShape:
+        return new ShapeWidget(parent, name, ShapeWidget::Kind::RoundedRectangle, row.background);
+    case DesignKind::Circle:
+        return new ShapeWidget(parent, name, ShapeWidget::Kind::Circle, row.background);
+    case DesignKind::Area: {
+        auto *area = new QWidget(parent);
+        area->setObjectName(name);
+        setBackground(area, row.background);
+        return area;
+    }
+    }
+    return nullptr;
+}
+
+void DesignBuilder::build(std::span<const DesignRow> rows)
+{
+    for (const DesignRow &row : rows) {
+        QWidget *parent = *row.parent ? control(QString::fromUtf8(row.parent)) : client_;
+        QWidget *w = make(row, parent);
+        if (layout_)
+            layout_->addControl(w, row.twips, row.dock);
+        else
+            w->setGeometry(TwipsScale::of(client_).toPixels(row.twips));
+        if (row.flags & Hidden)
+            w->hide();
+        controls_.insert(w->objectName(), w);
+    }
+}

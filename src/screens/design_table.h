@@ -1,0 +1,92 @@
+#pragma once
+
+#include "screens/proportional_layout.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRectF>
+#include <QString>
+
+#include <span>
+
+class ButtonPanel;
+class QWidget;
+
+// A screen's controls as a table: one row per control, in the order they are made (later rows
+// lie in front of earlier ones) and registered with the screen's ProportionalLayout.
+
+enum class DesignKind {
+    Label,          // a QLabel: caption, font, foreground, optional background, alignment
+    Frame,          // a QGroupBox: caption as title in bold Arial of the font's size, on background
+    Button,         // a PanelButton of `panel`: caption, font, foreground (caption), background (face)
+    Marker,         // the boxed strip beside a choice button, in background
+    RoundedShape,   // a rounded rectangle filled with background
+    Circle,         // a circle filled with background
+    Area,           // a plain widget filled with background (the curtain)
+};
+
+// A font as the designs give it; points 0 keeps the widget's own font.
+struct DesignFont {
+    double points = 0;
+    bool bold = true;
+    const char *family = "Arial";
+};
+
+enum DesignFlag : unsigned {
+    NoWrap = 1,    // a label on one line
+    Flat = 2,      // a frame without its border
+    Hidden = 4,    // made hidden (covered by another set on the same spot)
+};
+
+struct DesignRow {
+    DesignKind kind;
+    // The design name, the widget's objectName. Empty for a button of a panel of several, which
+    // the panel names "panel(index)".
+    const char *name;
+    const char *caption;   // UTF-8
+    QRectF twips;          // relative to the parent
+    DesignFont font = {};
+    QColor foreground = {};
+    QColor background = {};
+    const char *parent = "";   // the design name of a row above; empty: the client
+    const char *panel = "";    // buttons: the panel's name
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    ProportionalLayout::Dock dock = ProportionalLayout::Dock::None;
+    unsigned flags = 0;
+};
+
+// Makes a table's controls. On a scaled screen each control is registered with the layout at
+// its rectangle; on a fixed dialog (no layout) it is placed at its rectangle in pixels once.
+// Panels are made on their first button, owned by `panelOwner`. Names that the table does not
+// hold are programming errors and stop the program.
+class DesignBuilder {
+public:
+    DesignBuilder(QWidget *client, ProportionalLayout *layout, QObject *panelOwner);
+
+    void build(std::span<const DesignRow> rows);
+
+    QWidget *control(const QString &name) const;
+    template <class T>
+    T *control(const QString &name) const
+    {
+        return checked<T>(qobject_cast<T *>(control(name)), name);
+    }
+    ButtonPanel *panel(const QString &name) const;
+
+private:
+    template <class T>
+    static T *checked(T *control, const QString &name)
+    {
+        if (!control)
+            wrongKind(name);
+        return control;
+    }
+    [[noreturn]] static void wrongKind(const QString &name);
+    QWidget *make(const DesignRow &row, QWidget *parent);
+
+    QWidget *client_;
+    ProportionalLayout *layout_;
+    QObject *panelOwner_;
+    QHash<QString, QWidget *> controls_;
+    QHash<QString, ButtonPanel *> panels_;
+};
