@@ -37,10 +37,13 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
 {
     const QString name = QString::fromUtf8(row.name);
     const QString caption = QString::fromUtf8(row.caption);
-    const QFont font = row.font.points > 0
-                           ? designFont(QString::fromUtf8(row.font.family), row.font.points,
-                                        row.font.bold)
-                           : QFont();
+    QFont font;
+    if (row.font.points > 0)
+        font = designFont(QString::fromUtf8(row.font.family), row.font.points, row.font.bold);
+    if (row.font.typewriter) {
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+    }
     switch (row.kind) {
     case DesignKind::Label: {
         QLabel *label = makeLabel(parent, name, caption, font, row.foreground, row.background,

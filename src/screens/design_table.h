@@ -25,11 +25,13 @@ enum class DesignKind {
     Area,           // a plain widget filled with background (the curtain)
 };
 
-// A font as the designs give it; points 0 keeps the widget's own font.
+// A font as the designs give it; points 0 keeps the widget's own font. A typewriter font keeps
+// its columns even where the family is missing.
 struct DesignFont {
     double points = 0;
     bool bold = true;
     const char *family = "Arial";
+    bool typewriter = false;
 };
 
 enum DesignFlag : unsigned {

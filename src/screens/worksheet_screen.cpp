@@ -6,6 +6,7 @@
 #include "input/scan_ring.h"
 #include "printing/sheet_page.h"
 #include "screens/design.h"
+#include "screens/design_table.h"
 #include "screens/print_feedback.h"
 #include "screens/proportional_layout.h"
 #include "worksheets/worksheet_choices.h"
@@ -19,16 +20,10 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
-
-const QColor peach = colorFromBgr(0x00C0E0FF);         // the form
-const QColor blue = colorFromBgr(0x00FF0000);          // Label1
-const QColor red = colorFromBgr(0x000000FF);           // chosen marker and caption
-const QColor lightYellow = colorFromBgr(0x00C0FFFF);   // markers at rest, frames
-const QColor darkBlue = colorFromBgr(0x00C00000);      // captions at rest
-const QColor darkRed(192, 0, 0);                       // frame captions
-const QColor orange = panelFocusColor();
 
 constexpr double designWidth = 11910;
 // The design's 8340 twips, and a band below them for the operation, the copies and the PDF.
@@ -96,126 +91,150 @@ FrmStampaSchede::FrmStampaSchede(AppContext &context, QWidget *parent)
     // The first title is the objective last chosen for the drill; from here on the worksheet
     // names its own.
     ws_.objectiveText = ctx_.state.objectiveText;
-    label1_->setText(ws_.objectiveText);
+    headingLabel_->setText(ws_.objectiveText);
     ws_.sheetLineCount = WorksheetState::kSheetSize;
     ws_.printTarget = 0;
     ws_.printBuffer.fill(QString());
     generateSheet(ws_, ctx_.random);
-    frame2_->setEnabled(false);
-    frame3_->setEnabled(false);
-    frame4_->setEnabled(false);
+    levelFrame_->setEnabled(false);
+    pupilsFrame_->setEnabled(false);
+    teachersFrame_->setEnabled(false);
     markOperation();
     showCopies();
     command(CmdSalvaPdf)->setEnabled(false);
-    option1_->focusButton(0);
+    objectivePanel_->focusButton(0);
 }
 
 void FrmStampaSchede::buildControls()
 {
+    using namespace colours;
+    using K = DesignKind;
+    constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto objective = [](int i) {
+        return DesignRow{K::Button, "", kSheetObjectives[i].caption,
+                         QRectF(90, objectiveTops[i % 3], 2970, objectiveHeight), {10}, darkBlue,
+                         {}, "Frame1", "Option1"};
+    };
+    const auto objectiveMarker = [](int i, const char *name) {
+        return DesignRow{K::Marker, name, "", QRectF(3120, objectiveTops[i % 3], 240, objectiveHeight),
+                         {}, {}, lightYellow, "Frame1"};
+    };
+    const auto level = [](int j) {
+        return DesignRow{K::Button, "", kSheetLevels[j].caption,
+                         QRectF(90, levelTops[j], 1800, levelHeight), {11}, darkBlue, {},
+                         "Frame2", "Option2"};
+    };
+    const auto levelMarker = [](int j, const char *name) {
+        return DesignRow{K::Marker, name, "", QRectF(1950, levelTops[j], 240, levelHeight), {}, {},
+                         lightYellow, "Frame2"};
+    };
+    // The command buttons and the objectives-set label make one panel, so that a keyboard user
+    // types "V", "S" or "C" and then picks one of the two buttons that share it with ENTER, and a
+    // switch user reaches each of them with SPACE (the print buttons once they are on show).
+    // Their order is the Command enumeration's.
+    const auto commandButton = [](const char *name, const char *caption, const QRectF &twips,
+                            double points, const char *parent = "", unsigned flags = 0) {
+        return DesignRow{K::Button, name, caption, twips, {points}, darkBlue, {}, parent,
+                         "comandi", {}, ProportionalLayout::Dock::None, flags};
+    };
+
+    // The heading, then the sheet: LblOp(0) and LblOp(61) belong to the array but are never
+    // shown.
+    std::vector<DesignRow> rows = {
+        {K::Label, "Label1", "", QRectF(120, 45, 11670, 435), {12}, blue, {}, "", "", leftMiddle},
+    };
+    std::array<QByteArray, WorksheetState::kSheetSize + 2> lineNames;
+    for (int n = 0; n <= WorksheetState::kSheetSize + 1; ++n) {
+        lineNames[std::size_t(n)] = QStringLiteral("LblOp(%1)").arg(n).toUtf8();
+        const bool unused = n == 0 || n == WorksheetState::kSheetSize + 1;
+        rows.push_back({K::Label, lineNames[std::size_t(n)].constData(), "",
+                        unused ? QRectF(-1000, -1000, 0, 0) : sheetLineRect(n),
+                        {9.75, true, "Courier New", true}, black, {}, "", "", leftMiddle,
+                        ProportionalLayout::Dock::None, unused ? NoWrap | Hidden : NoWrap});
+    }
+    const DesignRow frames[] = {
+        // Objectives: two sets of three on the same three places, the set in use in front.
+        {K::Frame, "Frame1", "OBIETTIVI 1", QRectF(90, framesTop, 3450, framesHeight), {10},
+         darkRed, lightYellow},
+        objective(0), objectiveMarker(0, "Label9(0)"),
+        objective(1), objectiveMarker(1, "Label9(1)"),
+        objective(2), objectiveMarker(2, "Label9(2)"),
+        objective(3), objectiveMarker(3, "Label9(3)"),
+        objective(4), objectiveMarker(4, "Label9(4)"),
+        objective(5), objectiveMarker(5, "Label9(5)"),
+        // Levels
+        {K::Frame, "Frame2", "LIVELLI", QRectF(3630, framesTop, 2250, framesHeight), {10},
+         darkRed, lightYellow},
+        level(0), levelMarker(0, "Label10(0)"),
+        level(1), levelMarker(1, "Label10(1)"),
+        level(2), levelMarker(2, "Label10(2)"),
+        level(3), levelMarker(3, "Label10(3)"),
+        {K::Frame, "Frame3", "ALUNNI", QRectF(5970, framesTop, 2880, framesHeight), {10}, darkRed,
+         lightYellow},
+        {K::Frame, "Frame4", "DOCENTI", QRectF(8910, framesTop, 2880, framesHeight), {10}, darkRed,
+         lightYellow},
+        commandButton("CmdSchedaAlunni", "VISUALIZZA SCHEDA ALUNNI", {90, 300, 2700, 630}, 10, "Frame3"),
+        commandButton("CmdStampaAlunni", "STAMPA SCHEDA ", {90, 990, 2700, 480}, 10, "Frame3", Hidden),
+        commandButton("CmdSchedaDocenti", "VISUALIZZA SCHEDA DOCENTI", {90, 300, 2700, 630}, 10,
+                "Frame4"),
+        commandButton("CmdStampaDocenti", "STAMPA SCHEDA", {90, 990, 2700, 480}, 10, "Frame4", Hidden),
+        commandButton("CmdRicomincia", "CANCELLA SCHEDA", {6060, 7125, 5640, 510}, 11),
+        commandButton("Command1", "ESCI", {6060, 7695, 5640, 510}, 11),
+        {K::Button, "lblCambiaObSchede", "Clicca per cambiare gli obiettivi", {90, 270, 3270, 345},
+         {9}, red, {}, "Frame1", "comandi"},
+        commandButton("CmdSalvaPdf", "SALVA PDF", {9630, bandTop, 2160, bandHeight}, 11),
+    };
+    rows.insert(rows.end(), std::begin(frames), std::end(frames));
+    // The band below the frames: the operation of the sheets, then how many different sheets.
+    std::vector<DesignRow> band;
+    for (int k = 0; k < int(kSheetOperations.size()); ++k) {
+        band.push_back({K::Button, "", kSheetOperations[k].caption,
+                        QRectF(90 + k * 1500, bandTop, 1440, bandHeight), {10}, darkBlue, {}, "",
+                        "OptionOperazione"});
+    }
+    band.push_back({K::Label, "LblCopie", "", QRectF(6090, bandTop, 2250, bandHeight), {11},
+                    darkRed, {}, "", "", Qt::AlignRight | Qt::AlignVCenter});
+    band.push_back({K::Button, "CmdMenoCopie", "-", QRectF(8430, bandTop, 510, bandHeight), {14},
+                    darkBlue, {}, "", "copie"});
+    band.push_back({K::Button, "CmdPiuCopie", "+", QRectF(9000, bandTop, 510, bandHeight), {14},
+                    darkBlue, {}, "", "copie"});
+
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     setBackground(client_, peach);
     setCentralWidget(client_);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
-    const QString arial = QStringLiteral("Arial");
-
-    label1_ = makeLabel(client_, QStringLiteral("Label1"), QString(), designFont(arial, 12, true),
-                        blue, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
-    layout_->addControl(label1_, QRectF(120, 45, 11670, 435));
-
-    // The sheet. LblOp(0) and LblOp(61) belong to the array but are never shown.
-    QFont courier = designFont(QStringLiteral("Courier New"), 9.75, true);
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setFixedPitch(true);
-    for (int n = 0; n <= 61; ++n) {
-        QLabel *line = makeLabel(client_, QStringLiteral("LblOp(%1)").arg(n), QString(), courier,
-                                 Qt::black, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
-        line->setWordWrap(false);
-        lblOp_.append(line);
-        if (n == 0 || n == 61) {
-            line->hide();
-            layout_->addControl(line, QRectF(-1000, -1000, 0, 0));
-        } else {
-            layout_->addControl(line, sheetLineRect(n));
-        }
-    }
-
-    // Objectives: two sets of three on the same three places, the set in use in front.
-    frame1_ = makeFrame(client_, QStringLiteral("Frame1"), QStringLiteral("OBIETTIVI 1"), 10, lightYellow, darkRed);
-    layout_->addControl(frame1_, QRectF(90, framesTop, 3450, framesHeight));
-    option1_ = new ButtonPanel(QStringLiteral("Option1"), this);
-    option1_->setShowsFocus(true);
-    option1_->setFocusColors(orange, peach);
-    for (int i = 0; i < 6; ++i) {
-        PanelButton *b =
-            option1_->addButton(QString::fromUtf8(kSheetObjectives[i].caption), frame1_);
-        b->setFont(designFont(arial, 10, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(90, objectiveTops[i % 3], 2970, objectiveHeight));
-        label9_.append(makeMarker(frame1_, QStringLiteral("Label9(%1)").arg(i), lightYellow));
-        layout_->addControl(label9_.last(),
-                            QRectF(3120, objectiveTops[i % 3], 240, objectiveHeight));
-    }
-    connect(option1_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseObjectiveButton);
-
-    // Levels
-    frame2_ = makeFrame(client_, QStringLiteral("Frame2"), QStringLiteral("LIVELLI"), 10, lightYellow, darkRed);
-    layout_->addControl(frame2_, QRectF(3630, framesTop, 2250, framesHeight));
-    option2_ = new ButtonPanel(QStringLiteral("Option2"), this);
-    option2_->setShowsFocus(true);
-    option2_->setFocusColors(orange, peach);
-    for (int j = 0; j < 4; ++j) {
-        PanelButton *b = option2_->addButton(QString::fromUtf8(kSheetLevels[j].caption), frame2_);
-        b->setFont(designFont(arial, 11, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(90, levelTops[j], 1800, levelHeight));
-        label10_.append(makeMarker(frame2_, QStringLiteral("Label10(%1)").arg(j), lightYellow));
-        layout_->addControl(label10_.last(), QRectF(1950, levelTops[j], 240, levelHeight));
-    }
-    connect(option2_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseLevelButton);
-
-    frame3_ = makeFrame(client_, QStringLiteral("Frame3"), QStringLiteral("ALUNNI"), 10, lightYellow, darkRed);
-    layout_->addControl(frame3_, QRectF(5970, framesTop, 2880, framesHeight));
-    frame4_ = makeFrame(client_, QStringLiteral("Frame4"), QStringLiteral("DOCENTI"), 10, lightYellow, darkRed);
-    layout_->addControl(frame4_, QRectF(8910, framesTop, 2880, framesHeight));
-
-    // The command buttons and the objectives-set label make one panel, so that a keyboard user
-    // types "V", "S" or "C" and then picks one of the two buttons that share it with ENTER, and a
-    // switch user reaches each of them with SPACE (the print buttons once they are on show).
-    commands_ = new ButtonPanel(QStringLiteral("comandi"), this);
-    commands_->setShowsFocus(true);
-    commands_->setFocusColors(orange, peach);
-    struct CommandDesign {
-        const char *name;
-        const char *caption;
-        QWidget *parent;
-        QRectF rect;
-        double points;
-    };
-    const CommandDesign designs[] = {
-        {"CmdSchedaAlunni", "VISUALIZZA SCHEDA ALUNNI", frame3_, {90, 300, 2700, 630}, 10},
-        {"CmdStampaAlunni", "STAMPA SCHEDA ", frame3_, {90, 990, 2700, 480}, 10},
-        {"CmdSchedaDocenti", "VISUALIZZA SCHEDA DOCENTI", frame4_, {90, 300, 2700, 630}, 10},
-        {"CmdStampaDocenti", "STAMPA SCHEDA", frame4_, {90, 990, 2700, 480}, 10},
-        {"CmdRicomincia", "CANCELLA SCHEDA", client_, {6060, 7125, 5640, 510}, 11},
-        {"Command1", "ESCI", client_, {6060, 7695, 5640, 510}, 11},
-        {"lblCambiaObSchede", "Clicca per cambiare gli obiettivi", frame1_,
-         {90, 270, 3270, 345}, 9},
-        {"CmdSalvaPdf", "SALVA PDF", client_, {9630, bandTop, 2160, bandHeight}, 11},
-    };
-    for (const CommandDesign &d : designs) {
-        PanelButton *b = commands_->addButton(QString::fromUtf8(d.caption), d.parent);
-        b->setObjectName(QString::fromUtf8(d.name));
-        b->setFont(designFont(arial, d.points, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, d.rect);
-    }
+    DesignBuilder design(client_, layout_, this);
+    design.build(rows);
     // The two wide buttons lie across the lower part of the last two frames.
-    command(CmdRicomincia)->raise();
-    command(Command1)->raise();
-    command(LblCambiaObSchede)->setCaptionColor(red);
-    command(CmdStampaAlunni)->hide();
-    command(CmdStampaDocenti)->hide();
+    design.control(QStringLiteral("CmdRicomincia"))->raise();
+    design.control(QStringLiteral("Command1"))->raise();
+    design.build(band);
+
+    headingLabel_ = design.control<QLabel>(QStringLiteral("Label1"));
+    for (int n = 0; n <= WorksheetState::kSheetSize + 1; ++n)
+        sheetLines_.append(design.control<QLabel>(QString::fromUtf8(lineNames[std::size_t(n)])));
+    objectiveFrame_ = design.control<QGroupBox>(QStringLiteral("Frame1"));
+    levelFrame_ = design.control<QGroupBox>(QStringLiteral("Frame2"));
+    pupilsFrame_ = design.control<QGroupBox>(QStringLiteral("Frame3"));
+    teachersFrame_ = design.control<QGroupBox>(QStringLiteral("Frame4"));
+    for (int i = 0; i < 6; ++i)
+        objectiveMarkers_.append(design.control<QLabel>(QStringLiteral("Label9(%1)").arg(i)));
+    for (int j = 0; j < 4; ++j)
+        levelMarkers_.append(design.control<QLabel>(QStringLiteral("Label10(%1)").arg(j)));
+    copiesLabel_ = design.control<QLabel>(QStringLiteral("LblCopie"));
+
+    objectivePanel_ = design.panel(QStringLiteral("Option1"));
+    levelPanel_ = design.panel(QStringLiteral("Option2"));
+    commands_ = design.panel(QStringLiteral("comandi"));
+    operations_ = design.panel(QStringLiteral("OptionOperazione"));
+    copiesPanel_ = design.panel(QStringLiteral("copie"));
+    for (ButtonPanel *panel : {objectivePanel_, levelPanel_, commands_, operations_, copiesPanel_}) {
+        panel->setShowsFocus(true);
+        panel->setFocusColors(orange, peach);
+    }
+    connect(objectivePanel_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseObjectiveButton);
+    connect(levelPanel_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseLevelButton);
     // Whatever brings the focus to a "VISUALIZZA" button (mouse, Tab, SPACE, a key) puts its
     // print button on show.
     command(CmdSchedaAlunni)->installEventFilter(this);
@@ -232,43 +251,11 @@ void FrmStampaSchede::buildControls()
         case CmdSalvaPdf: salvaPdf(); break;
         }
     });
-
-    // The band below the frames: the operation of the sheets, then how many different sheets.
-    operations_ = new ButtonPanel(QStringLiteral("OptionOperazione"), this);
-    operations_->setShowsFocus(true);
-    operations_->setFocusColors(orange, peach);
-    for (int k = 0; k < int(kSheetOperations.size()); ++k) {
-        PanelButton *b =
-            operations_->addButton(QString::fromUtf8(kSheetOperations[k].caption), client_);
-        b->setFont(designFont(arial, 10, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(90 + k * 1500, bandTop, 1440, bandHeight));
-    }
     connect(operations_, &ButtonPanel::pressed, this, &FrmStampaSchede::chooseOperationButton);
-
-    lblCopie_ = makeLabel(client_, QStringLiteral("LblCopie"), QString(),
-                          designFont(arial, 11, true), darkRed, QColor(),
-                          Qt::AlignRight | Qt::AlignVCenter);
-    layout_->addControl(lblCopie_, QRectF(6090, bandTop, 2250, bandHeight));
-    copiesPanel_ = new ButtonPanel(QStringLiteral("copie"), this);
-    copiesPanel_->setShowsFocus(true);
-    copiesPanel_->setFocusColors(orange, peach);
-    const struct {
-        const char *name;
-        const char *caption;
-        double left;
-    } steps[] = {{"CmdMenoCopie", "-", 8430}, {"CmdPiuCopie", "+", 9000}};
-    for (const auto &step : steps) {
-        PanelButton *b = copiesPanel_->addButton(QString::fromUtf8(step.caption), client_);
-        b->setObjectName(QString::fromUtf8(step.name));
-        b->setFont(designFont(arial, 14, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(step.left, bandTop, 510, bandHeight));
-    }
     connect(copiesPanel_, &ButtonPanel::pressed, this,
             [this](int index) { changeCopies(index == 0 ? -1 : 1); });
 
-    ring_ = new ScanRing({option1_, option2_, commands_, operations_, copiesPanel_}, this);
+    ring_ = new ScanRing({objectivePanel_, levelPanel_, commands_, operations_, copiesPanel_}, this);
 }
 
 PanelButton *FrmStampaSchede::command(Command which) const
@@ -279,40 +266,40 @@ PanelButton *FrmStampaSchede::command(Command which) const
 void FrmStampaSchede::showObjectivesSet()
 {
     const bool first = ws_.worksheetObjectivesSet != 2;
-    frame1_->setTitle(first ? QStringLiteral("OBIETTIVI 1") : QStringLiteral("OBIETTIVI 2"));
+    objectiveFrame_->setTitle(first ? QStringLiteral("OBIETTIVI 1") : QStringLiteral("OBIETTIVI 2"));
     const int front = first ? 0 : 3;
     const int back = first ? 3 : 0;
     // The set behind is hidden, not only covered, so neither keys nor SPACE reach it.
     for (int slot = 0; slot < 3; ++slot) {
-        option1_->button(back + slot)->hide();
-        label9_[back + slot]->hide();
-        option1_->button(front + slot)->show();
-        option1_->button(front + slot)->raise();
-        label9_[front + slot]->show();
-        label9_[front + slot]->raise();
+        objectivePanel_->button(back + slot)->hide();
+        objectiveMarkers_[back + slot]->hide();
+        objectivePanel_->button(front + slot)->show();
+        objectivePanel_->button(front + slot)->raise();
+        objectiveMarkers_[front + slot]->show();
+        objectiveMarkers_[front + slot]->raise();
     }
 }
 
 void FrmStampaSchede::resetObjectiveMarks()
 {
     for (int i = 0; i < 6; ++i) {
-        setBackground(label9_[i], lightYellow);
-        option1_->button(i)->setCaptionColor(darkBlue);
+        setBackground(objectiveMarkers_[i], colours::lightYellow);
+        objectivePanel_->button(i)->setCaptionColor(colours::darkBlue);
     }
 }
 
 void FrmStampaSchede::resetLevelMarks()
 {
     for (int j = 0; j < 4; ++j) {
-        setBackground(label10_[j], lightYellow);
-        option2_->button(j)->setCaptionColor(darkBlue);
+        setBackground(levelMarkers_[j], colours::lightYellow);
+        levelPanel_->button(j)->setCaptionColor(colours::darkBlue);
     }
 }
 
 void FrmStampaSchede::clearSheetLabels()
 {
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
-        lblOp_[n]->clear();
+        sheetLines_[n]->clear();
 }
 
 void FrmStampaSchede::focusViewButton(Command view)
@@ -328,17 +315,17 @@ void FrmStampaSchede::chooseObjectiveButton(int index)
     if (!chooseSheetObjective(ws_, index))
         return;
     resetObjectiveMarks();
-    label9_[index]->raise();
-    setBackground(label9_[index], red);
-    option1_->button(index)->setCaptionColor(red);
-    label1_->setText(ws_.objectiveText);
-    frame2_->setEnabled(true);
-    frame3_->setEnabled(false);
-    frame4_->setEnabled(false);
+    objectiveMarkers_[index]->raise();
+    setBackground(objectiveMarkers_[index], colours::red);
+    objectivePanel_->button(index)->setCaptionColor(colours::red);
+    headingLabel_->setText(ws_.objectiveText);
+    levelFrame_->setEnabled(true);
+    pupilsFrame_->setEnabled(false);
+    teachersFrame_->setEnabled(false);
     command(CmdSalvaPdf)->setEnabled(false);
     set_.reset();
     // The levels come next; the focus must not stay behind on a frame just disabled.
-    option2_->focusButton(0);
+    levelPanel_->focusButton(0);
 }
 
 void FrmStampaSchede::chooseLevelButton(int index)
@@ -347,22 +334,22 @@ void FrmStampaSchede::chooseLevelButton(int index)
         return;
     resetLevelMarks();
     chooseSheetLevel(ws_, index);
-    frame3_->setEnabled(true);
+    pupilsFrame_->setEnabled(true);
     focusViewButton(CmdSchedaAlunni);
-    label1_->setText(ws_.objectiveText + QStringLiteral("   -   ") + ws_.levelText);
+    headingLabel_->setText(ws_.objectiveText + QStringLiteral("   -   ") + ws_.levelText);
     generateSheet(ws_, ctx_.random);
     set_.reset();
     command(CmdSalvaPdf)->setEnabled(true);
-    setBackground(label10_[index], red);
-    option2_->button(index)->setCaptionColor(red);
+    setBackground(levelMarkers_[index], colours::red);
+    levelPanel_->button(index)->setCaptionColor(colours::red);
 }
 
 void FrmStampaSchede::cambiaObiettivi()
 {
     resetObjectiveMarks();
     resetLevelMarks();
-    frame2_->setEnabled(false);
-    frame3_->setEnabled(false);
+    levelFrame_->setEnabled(false);
+    pupilsFrame_->setEnabled(false);
     command(CmdSalvaPdf)->setEnabled(false);
     ws_.worksheetObjectivesSet = ws_.worksheetObjectivesSet == 1 ? 2 : 1;
     showObjectivesSet();
@@ -371,12 +358,12 @@ void FrmStampaSchede::cambiaObiettivi()
 void FrmStampaSchede::visualizzaSchedaAlunni()
 {
     clearSheetLabels();
-    frame4_->setEnabled(true);
+    teachersFrame_->setEnabled(true);
     focusViewButton(CmdSchedaDocenti);
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n) {
         ws_.sheetPos = Integer(n);
         generateSheetLine(ws_, ctx_.random);
-        lblOp_[n]->setText(ws_.sheetLines[n]);
+        sheetLines_[n]->setText(ws_.sheetLines[n]);
         ws_.printBuffer[n] = ws_.sheetLines[n];
     }
     set_.reset();
@@ -386,7 +373,7 @@ void FrmStampaSchede::visualizzaSchedaDocenti()
 {
     clearSheetLabels();
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n) {
-        lblOp_[n]->setText(ws_.sheetAnswerLines[n]);
+        sheetLines_[n]->setText(ws_.sheetAnswerLines[n]);
         ws_.printBuffer[n] = ws_.sheetAnswerLines[n];
     }
 }
@@ -433,27 +420,27 @@ void FrmStampaSchede::chooseOperationButton(int index)
     setWindowTitle(worksheetWindowTitle(ws_.sheetOperation, ctx_.state.exeBaseName));
     // The objective keeps its place and takes the operation's name; a level is chosen again,
     // and nothing of the other operation's sheet stays on show or in the print buffer.
-    label1_->setText(ws_.objectiveText);
+    headingLabel_->setText(ws_.objectiveText);
     resetLevelMarks();
-    frame3_->setEnabled(false);
-    frame4_->setEnabled(false);
+    pupilsFrame_->setEnabled(false);
+    teachersFrame_->setEnabled(false);
     command(CmdStampaAlunni)->hide();
     command(CmdStampaDocenti)->hide();
     command(CmdSalvaPdf)->setEnabled(false);
     clearSheetLabels();
     ws_.printBuffer.fill(QString());
     set_.reset();
-    if (frame2_->isEnabled())
-        option2_->focusButton(0);
+    if (levelFrame_->isEnabled())
+        levelPanel_->focusButton(0);
     else
-        option1_->focusButton(ws_.worksheetObjectivesSet == 2 ? 3 : 0);
+        objectivePanel_->focusButton(ws_.worksheetObjectivesSet == 2 ? 3 : 0);
 }
 
 void FrmStampaSchede::markOperation()
 {
     for (int k = 0; k < operations_->count(); ++k) {
         const bool chosen = kSheetOperations[k].operation == ws_.sheetOperation;
-        operations_->button(k)->setCaptionColor(chosen ? red : darkBlue);
+        operations_->button(k)->setCaptionColor(chosen ? colours::red : colours::darkBlue);
     }
 }
 
@@ -469,7 +456,7 @@ void FrmStampaSchede::changeCopies(int step)
 
 void FrmStampaSchede::showCopies()
 {
-    lblCopie_->setText(QStringLiteral("Copie diverse: %1").arg(copies_));
+    copiesLabel_->setText(QStringLiteral("Copie diverse: %1").arg(copies_));
 }
 
 const QList<SheetCopy> &FrmStampaSchede::currentSet()
@@ -525,12 +512,12 @@ void FrmStampaSchede::keyPressEvent(QKeyEvent *event)
     auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
     // The level buttons all begin with "da": while they are in use their ordinal numbers 1 to 4
     // choose them too.
-    if (role == PanelKeyRole::Character && focused && focused->panel() == option2_) {
+    if (role == PanelKeyRole::Character && focused && focused->panel() == levelPanel_) {
         const QChar typed = event->text().at(0);
         if (typed >= QLatin1Char('1') && typed <= QLatin1Char('4')) {
             const int index = typed.digitValue() - 1;
-            if (option2_->isAvailable(index) && !event->isAutoRepeat())
-                option2_->button(index)->press();
+            if (levelPanel_->isAvailable(index) && !event->isAutoRepeat())
+                levelPanel_->button(index)->press();
             event->accept();
             return;
         }

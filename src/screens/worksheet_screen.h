@@ -49,8 +49,8 @@ public:
     int copies() const { return copies_; }
 
     const WorksheetState &worksheet() const { return ws_; }
-    ButtonPanel *objectivesPanel() const { return option1_; }
-    ButtonPanel *levelsPanel() const { return option2_; }
+    ButtonPanel *objectivesPanel() const { return objectivePanel_; }
+    ButtonPanel *levelsPanel() const { return levelPanel_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,21 +87,21 @@ private:
     WorksheetState ws_;
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
-    QLabel *label1_ = nullptr;
-    QList<QLabel *> lblOp_;     // LblOp(0) to LblOp(61); 1..60 are the sheet
-    QGroupBox *frame1_ = nullptr;
-    QGroupBox *frame2_ = nullptr;
-    QGroupBox *frame3_ = nullptr;
-    QGroupBox *frame4_ = nullptr;
-    ButtonPanel *option1_ = nullptr;
-    ButtonPanel *option2_ = nullptr;
+    QLabel *headingLabel_ = nullptr;
+    QList<QLabel *> sheetLines_;     // LblOp(0) to LblOp(61); 1..60 are the sheet
+    QGroupBox *objectiveFrame_ = nullptr;
+    QGroupBox *levelFrame_ = nullptr;
+    QGroupBox *pupilsFrame_ = nullptr;
+    QGroupBox *teachersFrame_ = nullptr;
+    ButtonPanel *objectivePanel_ = nullptr;
+    ButtonPanel *levelPanel_ = nullptr;
     ButtonPanel *commands_ = nullptr;
     ScanRing *ring_ = nullptr;
-    QList<QLabel *> label9_;
-    QList<QLabel *> label10_;
+    QList<QLabel *> objectiveMarkers_;
+    QList<QLabel *> levelMarkers_;
     ButtonPanel *operations_ = nullptr;
     ButtonPanel *copiesPanel_ = nullptr;
-    QLabel *lblCopie_ = nullptr;
+    QLabel *copiesLabel_ = nullptr;
     int copies_ = 1;
     // The set the print buttons and "SALVA PDF" put out, made once for the sheet in use, so
     // that printing and saving give the same sheets.
