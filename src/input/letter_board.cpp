@@ -123,6 +123,13 @@ void LetterBoard::setHighlightWidth(int px)
     showTurn();
 }
 
+void LetterBoard::setKeyFont(const QFont &font)
+{
+    for (PanelButton *b : panel_->buttons())
+        b->setFont(font);
+    showTurn();
+}
+
 void LetterBoard::moveOn()
 {
     if (inRow_)

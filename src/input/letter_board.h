@@ -39,6 +39,8 @@ public:
 
     // Thickness of the frame around the stop in turn.
     void setHighlightWidth(int px);
+    // The captions' font, for a board that grows and shrinks with its screen.
+    void setKeyFont(const QFont &font);
 
     // The two switch actions, as SPACE and ENTER do them.
     void moveOn();

@@ -5,6 +5,7 @@
 #include "input/button_panel.h"
 #include "input/scan_ring.h"
 #include "input/colors.h"
+#include "screens/access_screen.h"
 #include "screens/design.h"
 #include "screens/design_table.h"
 #include "screens/proportional_layout.h"
@@ -238,6 +239,10 @@ void FrmInizio::buildMenus()
         if (ctx_.openRecordScreen)
             ctx_.openRecordScreen(ctx_);
     });
+    mnuAccesso_ = bar->addAction(QStringLiteral("Accesso"));
+    mnuAccesso_->setObjectName(QStringLiteral("mnuAccesso"));
+    connect(mnuAccesso_, &QAction::triggered, this, &FrmInizio::openAccessSettings,
+            Qt::QueuedConnection);
     mnuInfo_ = bar->addAction(QStringLiteral("Abaout"));
     mnuInfo_->setObjectName(QStringLiteral("mnuInfo"));
     connect(mnuInfo_, &QAction::triggered, this, &FrmInizio::openAbout,
@@ -413,6 +418,12 @@ void FrmInizio::openExamples()
 void FrmInizio::openAbout()
 {
     FrmAutore screen(this);
+    screen.exec();
+}
+
+void FrmInizio::openAccessSettings()
+{
+    FrmAccesso screen(ctx_, this);
     screen.exec();
 }
 

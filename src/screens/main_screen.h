@@ -41,6 +41,7 @@ public:
     void openExamples();
     void openAbout();
     void openNotSetUpNotice();
+    void openAccessSettings();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +81,7 @@ private:
     QAction *mnuValutazione_ = nullptr;
     QAction *mnuEsempi_ = nullptr;
     QAction *mnuRegistro_ = nullptr;
+    QAction *mnuAccesso_ = nullptr;
     QAction *mnuInfo_ = nullptr;
     QString levelPrefix_;
     bool curtainOpen_ = false;

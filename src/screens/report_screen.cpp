@@ -2,6 +2,8 @@
 
 #include "core/pupil_name.h"
 #include "input/button_panel.h"
+#include "input/highlight.h"
+#include "input/letter_board.h"
 #include "input/scan_ring.h"
 #include "printing/report_page.h"
 #include "screens/design.h"
@@ -181,7 +183,11 @@ void FrmStampaEsercizio::buildControls()
     // Tab goes from the name box to "AVANTI" and "E S C I".
     QWidget::setTabOrder(txtNome_, nomeButtons_->button(0));
     connect(layout_, &ProportionalLayout::layoutApplied, this, [this] {
-        if (fraNome_->isVisible())
+        if (!fraNome_->isVisible())
+            return;
+        if (boardShown_)
+            placeLetterBoard();
+        else
             placeNamePanel();
     });
 }
@@ -249,6 +255,14 @@ void FrmStampaEsercizio::buildNamePanel()
             command8Click();
     });
 
+    typingOnly_ = {label4, label9, avanti, esci};
+
+    // A switch user writes the name on the board; the box above it shows the name so far.
+    board_ = new LetterBoard(fraNome_);
+    board_->hide();
+    connect(board_, &LetterBoard::nameChanged, txtNome_, &QLineEdit::setText);
+    connect(board_, &LetterBoard::finished, this, &FrmStampaEsercizio::cmdAvantiClick);
+
     txtNome_->setText(ctx_.state.pupilName);
     fraNome_->hide();
 }
@@ -269,12 +283,24 @@ void FrmStampaEsercizio::reportButtonAction(int index)
             ctx_.state.totalTimeTexts[std::size_t(j)].clear();
         close();
         break;
-    case 1:
+    case 1: {
+        const bool board = ctx_.access.inputMethod != AccessSettings::InputMethod::MouseKeyboard;
+        if (board != boardShown_) {
+            showLetterBoard(board);
+            // Back to the panel's own size before it is placed.
+            layout_->applyLayout();
+        }
         placeNamePanel();
         fraNome_->show();
         fraNome_->raise();
-        txtNome_->setFocus(Qt::OtherFocusReason);
+        if (board) {
+            board_->setName(ctx_.state.pupilName);
+            placeLetterBoard();
+        } else {
+            txtNome_->setFocus(Qt::OtherFocusReason);
+        }
         break;
+    }
     case 2:
         printTheReport();
         break;
@@ -285,6 +311,35 @@ void FrmStampaEsercizio::reportButtonAction(int index)
     default:
         break;
     }
+}
+
+void FrmStampaEsercizio::showLetterBoard(bool shown)
+{
+    boardShown_ = shown;
+    for (QWidget *w : std::as_const(typingOnly_))
+        w->setVisible(!shown);
+    board_->setVisible(shown);
+    txtNome_->setReadOnly(shown);
+    txtNome_->setFocusPolicy(shown ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void FrmStampaEsercizio::placeLetterBoard()
+{
+    // The board needs most of the window: the panel grows round it, the title and the name on
+    // top, the keys below, their captions growing with the screen's other captions.
+    const QSize room = client_->size();
+    fraNome_->resize(room.width() * 94 / 100, room.height() * 94 / 100);
+    const int w = fraNome_->width();
+    const int h = fraNome_->height();
+    const int margin = qMax(4, w / 60);
+    fraNome_->findChild<QLabel *>(QStringLiteral("Label6"))
+        ->setGeometry(margin, margin, w - 2 * margin, h * 9 / 100);
+    txtNome_->setGeometry(margin, h * 11 / 100, w - 2 * margin, h * 12 / 100);
+    board_->setGeometry(margin, h * 25 / 100, w - 2 * margin, h * 75 / 100 - margin);
+    board_->setKeyFont(designFont(QStringLiteral("Arial"), 20 * layout_->fontScale(), true));
+    // Also gives the focus to the key in turn.
+    board_->setHighlightWidth(highlightWidth(size(), ctx_.access.highlightSize));
+    placeNamePanel();
 }
 
 void FrmStampaEsercizio::placeNamePanel()
@@ -317,6 +372,7 @@ void FrmStampaEsercizio::command8Click()
 {
     fraNome_->hide();
     txtNome_->setText(ctx_.state.pupilName);
+    board_->setName(ctx_.state.pupilName);
     option1_->focusButton(1);
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class ButtonPanel;
+class LetterBoard;
 class PanelButton;
 class ProportionalLayout;
 class QGroupBox;
@@ -32,6 +33,9 @@ public:
     void command8Click();     // "E S C I" on the name panel: closes it, the name stays as it was
 
     QGroupBox *namePanel() const { return fraNome_; }
+    // The letter board of the name panel, shown instead of typing with either switch method
+    // (a one-switch scanner is handed to it with scanWith()).
+    LetterBoard *letterBoard() const { return board_; }
 
     static constexpr int kListLabels = 30;
 
@@ -43,6 +47,8 @@ private:
     void buildControls();
     void buildNamePanel();
     void placeNamePanel();
+    void showLetterBoard(bool shown);
+    void placeLetterBoard();
     void printTheReport();
 
     AppContext &ctx_;
@@ -54,6 +60,9 @@ private:
     QGroupBox *fraNome_ = nullptr;
     QLineEdit *txtNome_ = nullptr;
     ButtonPanel *nomeButtons_ = nullptr;
+    LetterBoard *board_ = nullptr;
+    QList<QWidget *> typingOnly_;   // what the name panel shows only when the name is typed
+    bool boardShown_ = false;
     ScanRing *ring_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "support_app.h"
 
 #include "input/button_panel.h"
+#include "input/letter_board.h"
 #include "printing/report_page.h"
 #include "screens/report_screen.h"
 
@@ -84,6 +85,28 @@ QList<PdfWord> pdfWords(const QString &path)
     return words;
 }
 
+// A key of the letter board written with two switches only: SPACE to its row, ENTER, SPACE to
+// the key, ENTER. False when the board did not follow.
+bool writeWithSwitches(LetterBoard *board, const QString &caption)
+{
+    const QList<QStringList> rows = LetterBoard::layout();
+    int row = 0;
+    while (row < rows.size() && !rows[row].contains(caption))
+        ++row;
+    if (row == rows.size() || board->inRow() || board->rowInTurn() != 0)
+        return false;
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    for (int i = 0; i < row; ++i)
+        key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    for (int i = 0; i < rows[row].indexOf(caption); ++i)
+        key(Qt::Key_Space);
+    if (board->keyInTurn() != caption)
+        return false;
+    key(Qt::Key_Return);
+    return true;
+}
+
 } // namespace
 
 class TestReportScreen : public QObject {
@@ -151,6 +174,10 @@ private slots:
     void switchReachesEveryButton();
     void printerUnavailableOffersAPdf();
     void refusingThePdfSavesNothing();
+    void namePanelFollowsTheInputMethod_data();
+    void namePanelFollowsTheInputMethod();
+    void twoSwitchesWriteAnAccentedNameAndPrintIt();
+    void letterBoardKeepsFifteenCharacters();
 };
 
 void TestReportScreen::loadShowsTheHistory_data()
@@ -676,6 +703,135 @@ void TestReportScreen::refusingThePdfSavesNothing()
     QVERIFY(messages.first().contains(QStringLiteral("Aula")));
     QVERIFY(!asked);
     QVERIFY(s.window->isVisible());
+}
+
+void TestReportScreen::namePanelFollowsTheInputMethod_data()
+{
+    QTest::addColumn<AccessSettings::InputMethod>("method");
+    QTest::addColumn<bool>("board");
+    QTest::newRow("mouse and keyboard") << AccessSettings::InputMethod::MouseKeyboard << false;
+    QTest::newRow("two switches") << AccessSettings::InputMethod::TwoSwitches << true;
+    QTest::newRow("one switch") << AccessSettings::InputMethod::OneSwitch << true;
+}
+
+// With a switch the name panel shows the letter board, large, with the focus on its keys and
+// the box showing the name; with the mouse and keyboard the panel is the typing box as ever.
+// A teacher changing the method between two names gets the other panel at its own size.
+void TestReportScreen::namePanelFollowsTheInputMethod()
+{
+    QFETCH(AccessSettings::InputMethod, method);
+    QFETCH(bool, board);
+    TestApp app;
+    fillDrill(app.state, 10);
+    app.state.pupilName = QStringLiteral("Ada");
+    app.context.access.inputMethod = method;
+    Screen s(app);
+    LetterBoard *letters = s.window->letterBoard();
+    QVERIFY(letters);
+
+    auto check = [&](bool withBoard) {
+        click(s.button(1));
+        QVERIFY(s.namePanel()->isVisible());
+        QCOMPARE(letters->isVisible(), withBoard);
+        QCOMPARE(s.nameBox()->isReadOnly(), withBoard);
+        QCOMPARE(s.nameBox()->text(), app.state.pupilName);
+        for (const char *typingOnly : {"cmdAvanti", "Command8"})
+            QCOMPARE(s.named(typingOnly)->isVisible(), !withBoard);
+        QCOMPARE(s.window->findChild<QLabel *>("Label4")->isVisible(), !withBoard);
+        const QRect client = s.window->centralWidget()->rect();
+        QVERIFY(client.contains(s.namePanel()->geometry()));
+        if (withBoard) {
+            QVERIFY(letters->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(letters->name(), app.state.pupilName);
+            QVERIFY(s.namePanel()->rect().contains(letters->geometry()));
+            QVERIFY(s.namePanel()->width() > client.width() * 8 / 10);
+            // The name so far stands above the keys.
+            QVERIFY(s.nameBox()->geometry().bottom() < letters->geometry().top());
+        } else {
+            QCOMPARE(Screen::focus(), QStringLiteral("txtNome"));
+            QVERIFY(s.namePanel()->width() < client.width() * 7 / 10);
+        }
+    };
+    check(board);
+    if (QTest::currentTestFailed())
+        return;
+    // Ended as each panel ends: "Fine" on the board, ENTER in the box.
+    if (board)
+        for (PanelButton *b : letters->findChildren<PanelButton *>())
+            if (b->caption() == QLatin1String("Fine"))
+                click(b);
+    else
+        Screen::type(Qt::Key_Return);
+    QVERIFY(!s.namePanel()->isVisible());
+    QCOMPARE(app.state.pupilName, QStringLiteral("Ada"));
+
+    app.context.access.inputMethod = board ? AccessSettings::InputMethod::MouseKeyboard
+                                           : AccessSettings::InputMethod::TwoSwitches;
+    check(!board);
+}
+
+// Two switches only, from the report's buttons to the printout: SPACE and ENTER reach
+// "SCRIVI IL NOME", write a name with accented letters and an apostrophe on the board, take back
+// a letter with "Cancella", end with "Fine" and print.
+void TestReportScreen::twoSwitchesWriteAnAccentedNameAndPrintIt()
+{
+    TestApp app;
+    fillDrill(app.state, 10);
+    app.context.access.inputMethod = AccessSettings::InputMethod::TwoSwitches;
+    Screen s(app);
+    LetterBoard *letters = s.window->letterBoard();
+    Screen::type(Qt::Key_Space);
+    QCOMPARE(Screen::focus(), QStringLiteral("Option1(1)"));
+    Screen::type(Qt::Key_Return);
+    QVERIFY(letters->isVisible());
+
+    const QStringList keys = {"N", "I", "C", "O", "L", "Ò", "Spazio", "D", "'", "A",
+                              "M", "È", "X", "Cancella"};
+    for (const QString &k : keys)
+        QVERIFY2(writeWithSwitches(letters, k), qPrintable(k));
+    QCOMPARE(s.nameBox()->text(), QStringLiteral("NICOLÒ D'AMÈ"));
+    QCOMPARE(app.state.pupilName, QString());   // not yet: only "Fine" gives the name
+    QVERIFY(writeWithSwitches(letters, QStringLiteral("Fine")));
+    QVERIFY(!s.namePanel()->isVisible());
+    QCOMPARE(app.state.pupilName, QStringLiteral("NICOLÒ D'AMÈ"));
+    QCOMPARE(Screen::focus(), QStringLiteral("Option1(2)"));
+
+    QCOMPARE(runModals([] { Screen::type(Qt::Key_Return); }), QStringList());   // "STAMPA"
+    QCOMPARE(app.printer.pages.size(), 1);
+    QCOMPARE(app.printer.pages.first().texts.first().text,
+             QStringLiteral("Nome NICOLÒ D'AMÈ    Data di stampa ") + s.dateText());
+}
+
+// The board keeps the box's rule: fifteen characters, a further letter is refused, and
+// "Cancella" makes room again.
+void TestReportScreen::letterBoardKeepsFifteenCharacters()
+{
+    TestApp app;
+    fillDrill(app.state, 10);
+    app.context.access.inputMethod = AccessSettings::InputMethod::OneSwitch;
+    app.state.pupilName = QStringLiteral("ABCDEFGHIJKLMN");   // fourteen
+    Screen s(app);
+    click(s.button(1));
+    LetterBoard *letters = s.window->letterBoard();
+    QVERIFY(letters->isVisible());
+    auto key = [&](const QString &caption) {
+        for (PanelButton *b : letters->findChildren<PanelButton *>())
+            if (b->caption() == caption)
+                return b;
+        return static_cast<PanelButton *>(nullptr);
+    };
+    click(key(QStringLiteral("Ù")));
+    QCOMPARE(s.nameBox()->text(), QStringLiteral("ABCDEFGHIJKLMNÙ"));
+    click(key(QStringLiteral("Z")));
+    click(key(QStringLiteral("Spazio")));
+    QCOMPARE(letters->name(), QStringLiteral("ABCDEFGHIJKLMNÙ"));
+    QCOMPARE(s.nameBox()->text(), QStringLiteral("ABCDEFGHIJKLMNÙ"));
+    click(key(QStringLiteral("Cancella")));
+    click(key(QStringLiteral("Cancella")));
+    click(key(QStringLiteral("É")));
+    QCOMPARE(s.nameBox()->text(), QStringLiteral("ABCDEFGHIJKLMÉ"));
+    click(key(QStringLiteral("Fine")));
+    QCOMPARE(app.state.pupilName, QStringLiteral("ABCDEFGHIJKLMÉ"));
 }
 
 QTEST_MAIN(TestReportScreen)

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/access_settings.h"
+#include "screens/app_context.h"
+
+#include <QDialog>
+#include <QList>
+
+class ButtonPanel;
+class ProportionalLayout;
+class QLabel;
+class QKeyEvent;
+class ScanRing;
+
+// "IMPOSTAZIONI DI ACCESSO": how the pupil works the program, set by the teacher. Every setting
+// is a row of large buttons (choices, or "-" and "+" around the value), so the screen itself can
+// be worked by mouse, keys and switches; nothing needs dragging or typing. "Salva" applies the
+// settings, writes them to "<exeBaseName>.ini" and closes; "Annulla" closes leaving them as they
+// were.
+class FrmAccesso : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FrmAccesso(AppContext &context, QWidget *parent = nullptr);
+
+    // The settings as shown now, not yet saved.
+    const AccessSettings &draft() const { return draft_; }
+
+    // A numeric setting: its value moves by `step` between `min` and `max`.
+    struct Stepper {
+        const char *name;      // the panel's array name: its buttons are "<name>(0)" and "(1)"
+        const char *caption;
+        int AccessSettings::*field;
+        int min, max, step;
+    };
+    static const QList<Stepper> &steppers();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void build();
+    ButtonPanel *addChoices(const QString &name, const QString &caption, const QStringList &choices,
+                            double left, double top, double width);
+    void addStepper(const Stepper &stepper, double left, double top, double width);
+    void showDraft();
+    void save();
+
+    AppContext &ctx_;
+    AccessSettings draft_;
+    bool speechAvailable_ = false;
+    ProportionalLayout *layout_ = nullptr;
+    ButtonPanel *method_ = nullptr;
+    ButtonPanel *switchInput_ = nullptr;
+    ButtonPanel *highlight_ = nullptr;
+    ButtonPanel *speech_ = nullptr;
+    ButtonPanel *readKey_ = nullptr;
+    ButtonPanel *commands_ = nullptr;
+    QList<ButtonPanel *> steppers_;
+    QList<QLabel *> values_;
+    QList<QList<QLabel *>> markers_;   // per choice panel, the strip beside each choice
+    QList<ButtonPanel *> choicePanels_;
+    QLabel *noSpeech_ = nullptr;
+    ScanRing *ring_ = nullptr;
+};
