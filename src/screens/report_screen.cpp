@@ -333,7 +333,7 @@ void FrmStampaEsercizio::placeLetterBoard()
     const int h = fraNome_->height();
     const int margin = qMax(4, w / 60);
     fraNome_->findChild<QLabel *>(QStringLiteral("Label6"))
-        ->setGeometry(margin, margin, w - 2 * margin, h * 9 / 100);
+        ->setGeometry(margin, margin, w - 2 * margin, h * 10 / 100 - margin);
     txtNome_->setGeometry(margin, h * 11 / 100, w - 2 * margin, h * 12 / 100);
     board_->setGeometry(margin, h * 25 / 100, w - 2 * margin, h * 75 / 100 - margin);
     board_->setKeyFont(designFont(QStringLiteral("Arial"), 20 * layout_->fontScale(), true));

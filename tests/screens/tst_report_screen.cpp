@@ -756,12 +756,14 @@ void TestReportScreen::namePanelFollowsTheInputMethod()
     if (QTest::currentTestFailed())
         return;
     // Ended as each panel ends: "Fine" on the board, ENTER in the box.
-    if (board)
-        for (PanelButton *b : letters->findChildren<PanelButton *>())
+    if (board) {
+        for (PanelButton *b : letters->findChildren<PanelButton *>()) {
             if (b->caption() == QLatin1String("Fine"))
                 click(b);
-    else
+        }
+    } else {
         Screen::type(Qt::Key_Return);
+    }
     QVERIFY(!s.namePanel()->isVisible());
     QCOMPARE(app.state.pupilName, QStringLiteral("Ada"));
 

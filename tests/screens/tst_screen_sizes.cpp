@@ -7,6 +7,7 @@
 
 #include "core/drill_settings.h"
 #include "input/button_panel.h"
+#include "screens/access_screen.h"
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
@@ -251,7 +252,8 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     const QList<QSize> sizes = {{1024, 600}, {1280, 800}, {1920, 1080}, {3840, 2160}};
     const QStringList states = {"main", "main chosen", "exercise number",
                                 "exercise sign", "exercise help", "exercise end",
-                                "report", "report name", "certificate", "worksheet"};
+                                "report", "report name", "report board", "certificate",
+                                "worksheet", "access"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
             QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
@@ -292,15 +294,22 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         window = exerciseSolving(app, 6, 20, false);
     } else if (state.startsWith(QLatin1String("report"))) {
         finishedDrill(app);
+        if (state == QLatin1String("report board"))
+            app.context.access.inputMethod = AccessSettings::InputMethod::TwoSwitches;
         window = openReportScreen(app.context);
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (state == QLatin1String("report name"))
+        if (state != QLatin1String("report"))
             click(findButton(window, QStringLiteral("Option1(1)")));
     } else if (state == QLatin1String("certificate")) {
         finishedDrill(app);
         window = openCertificateScreen(app.context);
         QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    } else if (state == QLatin1String("access")) {
+        window = new FrmAccesso(app.context);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     } else if (state == QLatin1String("worksheet")) {
         auto *sheet = new FrmStampaSchede(app.context);
@@ -323,8 +332,10 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
                  QStringLiteral("fraAvviso"));
     } else if (state == QLatin1String("exercise sign")) {
         QVERIFY(!ExerciseEyes(qobject_cast<FrmOperativo *>(window.data())).numberProblem());
-    } else if (state == QLatin1String("report name")) {
+    } else if (state == QLatin1String("report name") || state == QLatin1String("report board")) {
         QVERIFY(window->findChild<QGroupBox *>(QStringLiteral("fraNome"))->isVisible());
+        QCOMPARE(window->findChild<QWidget *>(QStringLiteral("LetterBoard"))->isVisible(),
+                 state == QLatin1String("report board"));
     }
 
     keepPicture(window, state);
