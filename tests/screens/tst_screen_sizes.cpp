@@ -311,6 +311,8 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // A dialog opens centred; at the display's full size it starts at its corner.
+        window->move(0, 0);
     } else if (state == QLatin1String("worksheet")) {
         auto *sheet = new FrmStampaSchede(app.context);
         window = sheet;
