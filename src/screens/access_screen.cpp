@@ -1,6 +1,7 @@
 #include "screens/access_screen.h"
 
 #include "input/button_panel.h"
+#include "input/colors.h"
 #include "input/panel_rules.h"
 #include "input/scan_ring.h"
 #include "screens/design.h"
@@ -18,10 +19,10 @@ namespace {
 
 using S = AccessSettings;
 
-const QColor lightYellow(255, 255, 192);
-const QColor darkBlue(0, 0, 192);
-const QColor darkRed(192, 0, 0);
-const QColor red(255, 0, 0);
+using colours::darkBlue;
+using colours::darkRed;
+using colours::lightYellow;
+using colours::red;
 const QString arial = QStringLiteral("Arial");
 
 // The main screen's proportions, so the screen looks like the program's other screens.
