@@ -1,7 +1,7 @@
 // The floor of the startup benchmark: the least a Qt Widgets program does to put a window on
 // the screen. One plain window with one line of text (so fonts are loaded, as every real
 // window needs them), shown maximized like the main screen, with the same paint mark.
-#include "screens/bench_probe.h"
+#include "bench_probe.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -49,7 +49,7 @@ done
 # Build: the program, the minimal window and the benchmark programs, in one Release build, so
 # the program and its floor get the same compiler flags.
 
-TARGETS=(OPERAZIONI bench_minimal_window bench_startup_watch bench_exercise_keypress
+TARGETS=(bench_operazioni_probed bench_minimal_window bench_startup_watch bench_exercise_keypress
          bench_worksheet_pdf bench_record_book)
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     launcher=()
@@ -59,7 +59,8 @@ if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
         -DOPERAZIONI_TESTS=OFF -DOPERAZIONI_BENCH=ON >/dev/null
     cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}" >/dev/null
 fi
-PROGRAM=$BUILD/src/OPERAZIONI
+# The program with its paint mark (bench/probed_main.cpp); the shipped one has none.
+PROGRAM=$BUILD/bench/probed/OPERAZIONI
 MINIMAL=$BUILD/bench/bench_minimal_window
 WATCH=$BUILD/bench/bench_startup_watch
 for exe in "$PROGRAM" "$MINIMAL" "$WATCH" "$BUILD/bench/bench_exercise_keypress" \
@@ -83,14 +84,14 @@ cleanup() {
 trap cleanup EXIT
 
 # The compiler flags that shape the code (optimisation, debug, -f, -m, -W, -std) of the
-# program's main.cpp and of the minimal window, as the build used them.
+# program's body and of the minimal window, as the build used them.
 flags_of() {
     local file=$1
     grep -F "\"command\"" "$BUILD/compile_commands.json" | grep -F "$file" | head -n 1 |
         sed 's/.*"command": "//; s/",\{0,1\}$//' | tr ' ' '\n' |
         grep -E '^-(O|g|f|m|W|std)' | sort -u | tr '\n' ' '
 }
-PROGRAM_FLAGS=$(flags_of "/src/main.cpp")
+PROGRAM_FLAGS=$(flags_of "/src/program.cpp")
 MINIMAL_FLAGS=$(flags_of "/bench/minimal_window.cpp")
 if [ -n "$PROGRAM_FLAGS" ] && [ "$PROGRAM_FLAGS" = "$MINIMAL_FLAGS" ]; then
     FLAGS_NOTE="same flags for both: $PROGRAM_FLAGS"

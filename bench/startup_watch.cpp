@@ -2,7 +2,7 @@
 //   - launch to mapped:  until the X server maps a window whose title is TITLE (seen as the
 //                        window's own MapNotify, whether or not a window manager frames it);
 //   - launch to painted: until the program's own paint mark (OPERAZIONI_BENCH_PAINT, see
-//                        src/screens/bench_probe.h) says its first picture went to the server;
+//                        bench/bench_probe.h) says its first picture went to the server;
 //   - CPU time to painted: what the program's threads used until that mark (the mark says);
 //   - peak memory:       the largest resident set the process ever had (wait4's ru_maxrss,
 //                        the figure /usr/bin/time -v calls "Maximum resident set size").

@@ -34,13 +34,6 @@ QString baseNameOfProgram(const QString &programPath)
     return QFileInfo(programPath).completeBaseName();
 }
 
-void startSettings(ProgramState &state, const QString &programPath)
-{
-    state.operationMode = 5;
-    state.exeBaseName = baseNameOfProgram(programPath);
-    leggiLivelli(state);
-}
-
 QString chooseObjective(ProgramState &state, int k)
 {
     if (k < 1 || k > int(kObjectives.size()))

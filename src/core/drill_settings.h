@@ -30,9 +30,9 @@ extern const std::array<LevelRow, 4> kLevels;           // level n is kLevels[n 
 // "NUMERO MASSIMO da  " min " a " max
 QString makeLevelText(int rangeMin, int rangeMax);
 
-// Operation mode 5, the base name of the program file (argv[0] without folder and extension),
-// then the objectives file.
-void startSettings(ProgramState &state, const QString &programPath);
+// The base name of the program file (argv[0] without folder and extension), which names the
+// objectives file, the record book and the settings. The program sets it at start; the main
+// screen then takes operation mode 5 and reads the objectives file.
 QString baseNameOfProgram(const QString &programPath);
 
 // k = 1..6; returns the objective label ("Obiettivo n.k:     " + objectiveText).

@@ -117,6 +117,35 @@ std::optional<int> toOptionalInt(const QVariant &value)
     return value.isNull() ? std::nullopt : std::optional<int>(value.toInt());
 }
 
+// The columns of a drill's own row, in the order addDrills writes them and drillFromRow reads
+// them.
+constexpr const char *kDrillColumns =
+    "started, ended, operation_mode, objective, level_number, level_text, posed, right_answers,"
+    " wrong_answers, helps, interventions, total_seconds, grade_number, grade_text, pupil,"
+    " finished";
+
+// A drill's own row (kDrillColumns, starting at column `first`), without its problems.
+void drillFromRow(const QSqlQuery &q, int first, DrillRecord &d)
+{
+    const auto at = [&](int i) { return q.value(first + i); };
+    d.started = timeOf(at(0));
+    d.ended = timeOf(at(1));
+    d.operationMode = at(2).toInt();
+    d.objectiveText = at(3).toString();
+    d.levelNumber = at(4).toInt();
+    d.levelText = at(5).toString();
+    d.posed = at(6).toInt();
+    d.right = at(7).toInt();
+    d.wrong = at(8).toInt();
+    d.helps = at(9).toInt();
+    d.interventions = at(10).toInt();
+    d.totalSeconds = at(11).toInt();
+    d.gradeNumber = toOptionalInt(at(12));
+    d.gradeText = at(13).toString();
+    d.pupilName = at(14).toString();
+    d.finished = at(15).toInt() != 0;
+}
+
 std::atomic<int> connectionCounter{0};
 
 } // namespace
@@ -328,10 +357,8 @@ std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &dri
         return std::nullopt;
     };
 
-    q.prepare(QStringLiteral(
-        "INSERT INTO drills (started, ended, operation_mode, objective, level_number, level_text,"
-        " posed, right_answers, wrong_answers, helps, interventions, total_seconds, grade_number,"
-        " grade_text, pupil, finished) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    q.prepare(QStringLiteral("INSERT INTO drills (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                  .arg(QLatin1String(kDrillColumns)));
     problem.prepare(QStringLiteral(
         "INSERT INTO problems (drill_id, position, shown, expected, helped, intervention, seconds)"
         " VALUES (?,?,?,?,?,?,?)"));
@@ -442,11 +469,8 @@ QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &p
     error_.clear();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-                  "SELECT id, started, operation_mode, objective, level_number, level_text, posed,"
-                  " right_answers, wrong_answers, total_seconds, grade_number, grade_text, pupil,"
-                  " finished FROM drills %1 ORDER BY started DESC, id DESC")
-                  .arg(where));
+    q.prepare(QStringLiteral("SELECT id, %1 FROM drills %2 ORDER BY started DESC, id DESC")
+                  .arg(QLatin1String(kDrillColumns), where));
     if (!where.isEmpty())
         q.addBindValue(text(pupilName));
     if (!q.exec()) {
@@ -456,19 +480,7 @@ QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &p
     while (q.next()) {
         DrillSummary d;
         d.id = q.value(0).toLongLong();
-        d.started = timeOf(q.value(1));
-        d.operationMode = q.value(2).toInt();
-        d.objectiveText = q.value(3).toString();
-        d.levelNumber = q.value(4).toInt();
-        d.levelText = q.value(5).toString();
-        d.posed = q.value(6).toInt();
-        d.right = q.value(7).toInt();
-        d.wrong = q.value(8).toInt();
-        d.totalSeconds = q.value(9).toInt();
-        d.gradeNumber = toOptionalInt(q.value(10));
-        d.gradeText = q.value(11).toString();
-        d.pupilName = q.value(12).toString();
-        d.finished = q.value(13).toInt() != 0;
+        drillFromRow(q, 1, d);
         result.append(d);
     }
     return result;
@@ -491,10 +503,7 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
     error_.clear();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT started, ended, operation_mode, objective, level_number, level_text, posed,"
-        " right_answers, wrong_answers, helps, interventions, total_seconds, grade_number,"
-        " grade_text, pupil, finished FROM drills WHERE id = ?"));
+    q.prepare(QStringLiteral("SELECT %1 FROM drills WHERE id = ?").arg(QLatin1String(kDrillColumns)));
     q.addBindValue(id);
     if (!q.exec()) {
         fail(QStringLiteral("leggere"), q.lastError());
@@ -503,22 +512,7 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
     if (!q.next())
         return std::nullopt;
     DrillRecord d;
-    d.started = timeOf(q.value(0));
-    d.ended = timeOf(q.value(1));
-    d.operationMode = q.value(2).toInt();
-    d.objectiveText = q.value(3).toString();
-    d.levelNumber = q.value(4).toInt();
-    d.levelText = q.value(5).toString();
-    d.posed = q.value(6).toInt();
-    d.right = q.value(7).toInt();
-    d.wrong = q.value(8).toInt();
-    d.helps = q.value(9).toInt();
-    d.interventions = q.value(10).toInt();
-    d.totalSeconds = q.value(11).toInt();
-    d.gradeNumber = toOptionalInt(q.value(12));
-    d.gradeText = q.value(13).toString();
-    d.pupilName = q.value(14).toString();
-    d.finished = q.value(15).toInt() != 0;
+    drillFromRow(q, 0, d);
     q.finish();
 
     q.prepare(QStringLiteral("SELECT position, shown, expected, helped, intervention, seconds"

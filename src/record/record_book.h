@@ -19,22 +19,11 @@
 // A file that is not a database is moved aside with the date in its name and a new book is
 // started; notice() then says so once.
 
-// One drill as the teacher's screen lists it.
-struct DrillSummary {
+// One drill as the teacher's screen lists it: the drill's own row and its number in the book,
+// without its problems (`problems` stays empty; drill(id) reads them). An empty pupilName: no
+// name was typed.
+struct DrillSummary : DrillRecord {
     qint64 id = 0;
-    QDateTime started;
-    int operationMode = 0;
-    QString objectiveText;
-    int levelNumber = 0;
-    QString levelText;
-    int posed = 0;
-    int right = 0;
-    int wrong = 0;
-    int totalSeconds = 0;
-    std::optional<int> gradeNumber;
-    QString gradeText;
-    QString pupilName;   // empty: no name was typed
-    bool finished = false;
 };
 
 struct LastGrade {

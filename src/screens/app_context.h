@@ -19,7 +19,7 @@ class Speaker;
 // build their own with a fixed clock and a recording printer.
 //
 // A screen opens another through these openers, so each screen can be tested on its own (a
-// test sets an opener that records the call) and main.cpp wires the real screens together.
+// test sets an opener that records the call) and program.cpp wires the real screens together.
 // An opener loads the screen, registers it, shows it and returns it; nullptr when it opens
 // nothing.
 struct AppContext {

@@ -97,31 +97,13 @@ private slots:
         QCOMPARE(baseNameOfProgram(path), base);
     }
 
-    void startWithoutFile()
-    {
-        ProgramState state;
-        startSettings(state, "/somewhere/OPERAZIONI");
-        QCOMPARE(int(state.operationMode), 5);
-        QCOMPARE(int(state.objectivesSet), 1);
-        QCOMPARE(state.exeBaseName, QString("OPERAZIONI"));
-        QVERIFY(!QFile::exists("OPERAZIONI.dat"));
-    }
-
-    void startReadsFileNamedAfterProgram()
-    {
-        writeFile("ADDIZIONI.dat", " 1  2 \r\n");
-        ProgramState state;
-        startSettings(state, "/opt/x/ADDIZIONI");
-        QCOMPARE(int(state.operationMode), 1);
-        QCOMPARE(int(state.objectivesSet), 2);
-    }
-
     // Set 2 in the file; stepping shows set 1 and rewrites the file with set 1.
     void stepFromSetTwo()
     {
         writeFile("OPERAZIONI.dat", " 5  2 \r\n");
         ProgramState state;
-        startSettings(state, "OPERAZIONI");
+        state.exeBaseName = QStringLiteral("OPERAZIONI");
+        leggiLivelli(state);
         QCOMPARE(int(state.objectivesSet), 2);
         stepObjectivesSet(state);
         QCOMPARE(int(state.objectivesSet), 1);

@@ -1,7 +1,7 @@
 // A small window with the kinds of controls the screens have, for checking the harness itself:
 // that a click computed from the geometry table lands on its widget, that typed keys arrive, and
 // that menu entries and covered controls are reported right. Runs maximized like the screens.
-#include "screens/e2e_probe.h"
+#include "e2e_probe.h"
 
 #include <QApplication>
 #include <QLabel>

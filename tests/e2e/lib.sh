@@ -12,7 +12,7 @@ set -euo pipefail
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Columns of the geometry table (see src/screens/e2e_probe.h).
+# Columns of the geometry table (see tests/e2e/e2e_probe.h).
 declare -A E2E_COLUMN=([name]=1 [class]=2 [path]=3 [x]=4 [y]=5 [w]=6 [h]=7 [enabled]=8
                        [focus]=9 [checked]=10 [hit]=11 [text]=12)
 
@@ -225,27 +225,48 @@ e2e_new_workdir() {
     E2E_WORKDIR=$(mktemp -d "$E2E_TMP/work.XXXXXX")
 }
 
+# e2e_launch NAME [VAR=VALUE...]: starts E2E_PROGRAM in E2E_WORKDIR (a fresh one unless already
+# made) on the private display with the given environment; under NAME, through a link, if NAME
+# is not empty. Sets E2E_PROGRAM_PID and E2E_LAUNCHED (the file started).
+e2e_launch() {
+    local exe=$E2E_PROGRAM
+    [ -n "${DISPLAY:-}" ] || e2e_fail "starting the program needs e2e_start_display first"
+    [ -n "${E2E_WORKDIR:-}" ] || e2e_new_workdir
+    if [ -n "$1" ]; then
+        exe=$E2E_TMP/bin/$1
+        ln -sf "$E2E_PROGRAM" "$exe"
+    fi
+    (cd "$E2E_WORKDIR" && exec env QT_QPA_PLATFORM=xcb "${@:2}" "$exe") \
+        >>"$E2E_TMP/logs/program.log" 2>&1 &
+    E2E_PROGRAM_PID=$!
+    E2E_LAUNCHED=$exe
+}
+
 # e2e_start_program [NAME]: starts the program in E2E_WORKDIR (a fresh one unless already made)
 # on the private display, with the geometry table switched on; under NAME, through a link, if
 # given (the program names its objectives file after itself). Sets E2E_PROGRAM_PID and
 # E2E_GEOMETRY; returns once the program handles SIGUSR1. Its output goes to logs/program.log.
+# The program must be the test build (tests/e2e/probed_main.cpp): the shipped one has no table.
 e2e_start_program() {
-    local exe=$E2E_PROGRAM
-    [ -n "${DISPLAY:-}" ] || e2e_fail "e2e_start_program needs e2e_start_display first"
-    [ -n "${E2E_WORKDIR:-}" ] || e2e_new_workdir
-    if [ -n "${1:-}" ]; then
-        exe=$E2E_TMP/bin/$1
-        ln -sf "$E2E_PROGRAM" "$exe"
-    fi
     E2E_GEOMETRY=$E2E_TMP/geometry.tsv
     rm -f "$E2E_GEOMETRY"
-    (cd "$E2E_WORKDIR" && QT_QPA_PLATFORM=xcb OPERAZIONI_E2E_GEOMETRY=$E2E_GEOMETRY exec "$exe") \
-        >>"$E2E_TMP/logs/program.log" 2>&1 &
-    E2E_PROGRAM_PID=$!
+    e2e_launch "${1:-}" OPERAZIONI_E2E_GEOMETRY="$E2E_GEOMETRY"
     e2e_poll 20 eval "[ -s '$E2E_GEOMETRY' ] || ! kill -0 $E2E_PROGRAM_PID 2>/dev/null" || true
     [ -s "$E2E_GEOMETRY" ] ||
         e2e_fail "the program did not start (or has no geometry probe):"$'\n'"$(cat "$E2E_TMP/logs/program.log")"
-    e2e_log "started $(basename "$exe") in $E2E_WORKDIR (pid $E2E_PROGRAM_PID)"
+    e2e_log "started $(basename "$E2E_LAUNCHED") in $E2E_WORKDIR (pid $E2E_PROGRAM_PID)"
+}
+
+# e2e_start_shipped_program [NAME]: like e2e_start_program, for a program without the geometry
+# table (the installed one): returns at once, having checked only that it is running; wait for
+# its window with e2e_wait_window. The table's functions cannot be used with it.
+e2e_start_shipped_program() {
+    E2E_GEOMETRY=
+    e2e_launch "${1:-}"
+    sleep 0.2
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null ||
+        e2e_fail "the program ended at once:"$'\n'"$(cat "$E2E_TMP/logs/program.log")"
+    e2e_log "started $(basename "$E2E_LAUNCHED") in $E2E_WORKDIR (pid $E2E_PROGRAM_PID)"
 }
 
 # e2e_wait_window TITLE [SECONDS]: waits until a window of the program whose title matches the

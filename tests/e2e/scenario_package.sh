@@ -5,7 +5,9 @@
 # links (Qt's X11 platform plugin, the fonts).
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-build=${E2E_BUILD_DIR:-$(dirname "$E2E_PROGRAM")/..}
+# The build folder: CTest names it; otherwise the one above the program that holds a CMakeCache.
+build=${E2E_BUILD_DIR:-$(dirname "$E2E_PROGRAM")}
+while [ ! -f "$build/CMakeCache.txt" ] && [ "$build" != / ]; do build=$(dirname "$build"); done
 prefix=$E2E_TMP/prefix
 files="bin/OPERAZIONI share/applications/operazioni.desktop share/icons/hicolor/scalable/apps/operazioni.svg"
 
@@ -25,9 +27,11 @@ rsvg-convert -w 64 -h 64 "$prefix/share/icons/hicolor/scalable/apps/operazioni.s
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 E2E_PROGRAM=$(PATH=$prefix/bin:$PATH command -v "$exec_line") || e2e_fail "Exec=$exec_line is not on PATH"
 e2e_assert_eq "$E2E_PROGRAM" "$prefix/bin/OPERAZIONI" "program the menu starts"
+# What is installed is the shipped program, without the test build's geometry table.
+! grep -q OPERAZIONI_E2E_GEOMETRY "$E2E_PROGRAM" || e2e_fail "the installed program holds the geometry probe"
 e2e_start_display
 e2e_start_wm
-e2e_start_program
+e2e_start_shipped_program
 e2e_wait_window OPERAZIONI
 e2e_assert_maximized "$E2E_WID"
 e2e_screenshot installed

@@ -1,7 +1,7 @@
 // The geometry table the end-to-end tests click by: a wrong rectangle or a stale "enabled"
 // would make every scenario click the wrong place, so the table is checked here against the
 // widgets themselves.
-#include "screens/e2e_probe.h"
+#include "e2e_probe.h"
 
 #include <QAction>
 #include <QApplication>

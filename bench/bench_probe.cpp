@@ -1,4 +1,4 @@
-#include "screens/bench_probe.h"
+#include "bench_probe.h"
 
 #include <QCoreApplication>
 #include <QEvent>

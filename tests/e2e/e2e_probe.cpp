@@ -1,4 +1,4 @@
-#include "screens/e2e_probe.h"
+#include "e2e_probe.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

@@ -11,6 +11,7 @@
 //
 // The first clock is the one the benchmark's launcher reads when it starts the program, so the
 // two can be subtracted; the last figure is the CPU time the whole process (all its threads)
-// has used so far, which a busy machine disturbs far less than the wall-clock time. Without the variable nothing is installed and the program behaves as
-// always. Call once, after the QApplication exists.
+// has used so far, which a busy machine disturbs far less than the wall-clock time. Without the
+// variable nothing is installed. Only the benchmark build of the program has it
+// (bench/probed_main.cpp); the shipped one does not. Call once, after the QApplication exists.
 void installBenchProbe(const QString &windowName);

@@ -1,0 +1,115 @@
+#include "program.h"
+
+#include "core/access_settings.h"
+#include "core/clock.h"
+#include "core/drill_settings.h"
+#include "core/program_state.h"
+#include "core/random.h"
+#include "printing/print_handover.h"
+#include "printing/printer_port.h"
+#include "screens/app_context.h"
+#include "screens/certificate_screen.h"
+#include "screens/exercise_screen.h"
+#include "record/record_book.h"
+#include "screens/main_screen.h"
+#include "screens/program_style.h"
+#include "screens/record_keeper.h"
+#include "screens/record_screen.h"
+#include "screens/report_screen.h"
+#include "screens/screen_registry.h"
+#include "screens/worksheet_screen.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QList>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Qt's messages while it looks for a display, held back until it has found one: without a
+// display Qt ends the program with a long English text, which a teacher at a console cannot
+// use. Then the program says it in Italian and ends with status 1 instead.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Il programma ha bisogno di un desktop grafico, ma qui non ne trova nessuno.\n"
+                   "Avviarlo da una sessione grafica.\n",
+                   stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    heldMessages.append({type, context.category ? QByteArray(context.category) : QByteArray(),
+                         text});
+}
+
+void releaseStartupMessages()
+{
+    qInstallMessageHandler(qtHandler);
+    if (!qtHandler)
+        return;
+    for (const HeldMessage &m : std::as_const(heldMessages)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        qtHandler(m.type, context, m.text);
+    }
+    heldMessages.clear();
+}
+
+} // namespace
+
+int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
+{
+    qtHandler = qInstallMessageHandler(holdStartupMessage);
+    QApplication app(argc, argv);
+    releaseStartupMessages();
+    useProgramStyle();
+    if (afterStart)
+        afterStart();
+    // Qt's own dialogs (file chooser, standard buttons) speak Italian like the rest.
+    QTranslator qtItalian;
+    if (qtItalian.load(QStringLiteral("qtbase_it"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtItalian);
+
+    ProgramState state;
+    state.exeBaseName = baseNameOfProgram(QString::fromLocal8Bit(argv[0]));
+    ScreenRegistry registry;
+    SystemClock clock;
+    Random random(clock);
+    random.seedFromClock();
+    SystemPrinterPort printer;
+    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
+    context.openExerciseScreen = openExerciseScreen;
+    context.openWorksheetScreen = openWorksheetScreen;
+    context.openReportScreen = openReportScreen;
+    context.openCertificateScreen = openCertificateScreen;
+    context.openRecordScreen = openRecordScreen;
+    context.access = loadAccessSettings(accessSettingsPath(state));
+    // The class's record book, beside the objectives file; opened when first needed.
+    RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
+    RecordKeeper keeper(context, book);
+    context.recordKeeper = &keeper;
+
+    auto *mainScreen = new FrmInizio(context);
+    mainScreen->showMaximized();
+    const int status = app.exec();
+    // A print server that never answered still holds a thread inside the print library, with
+    // its locks and a reference to the printer above. Tearing those down under it could hang or
+    // crash the exit; everything worth keeping has been saved when the main screen closed.
+    if (PrintHandover::running() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
