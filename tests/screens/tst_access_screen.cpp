@@ -270,10 +270,13 @@ void TestAccessScreen::unwritableFileIsReportedOnceAndTheSettingsStillApply()
     Screen s(app);
     click(s.button("cmdMetodo(1)"));
     click(s.button("cmdIntervallo(0)"));
-    const QStringList messages = runModals([&] { click(s.button("cmdSalva")); });
+    // "Salva" as an assistive tool presses it: the message comes once the press has returned,
+    // so the tool is not left waiting on it.
+    const QStringList messages = messagesOfAccessiblePress(s.button("cmdSalva"));
     if (readOnlyFolder)
         folderPermissions.setPermissions(before);
     QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(QStringLiteral("after: ")), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("PROVA.ini")), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("fino alla chiusura del programma")),
              qPrintable(messages.first()));
