@@ -2,7 +2,9 @@
 
 #include "input/button_panel.h"
 #include "printing/report_page.h"
+#include "input/colors.h"
 #include "screens/design.h"
+#include "screens/design_table.h"
 #include "screens/print_feedback.h"
 #include "screens/proportional_layout.h"
 
@@ -14,9 +16,6 @@
 #include <cmath>
 
 namespace {
-
-const QColor lightPink(255, 192, 255);
-const QColor darkBlue(0, 0, 192);
 
 constexpr double designWidth = 11940;
 constexpr double designHeight = 8820;
@@ -106,7 +105,7 @@ FrmAttestato::FrmAttestato(AppContext &context, QWidget *parent)
     layout_->captureLayout();
     ctx_.state.pupilName = normalisePupilName(ctx_.state.pupilName);
     grade_ = computeGrade(ctx_.state);
-    PanelButton *print = option5_->button(0);
+    PanelButton *print = choicePanel_->button(0);
     if (!grade_.printable) {
         print->setCaption(QStringLiteral("ATTESTATO NON STAMPABILE"));
         print->setEnabled(false);
@@ -116,56 +115,57 @@ FrmAttestato::FrmAttestato(AppContext &context, QWidget *parent)
     loadDate_ = ctx_.clock.today();
     lines_ = certificateLines(shown_, shortDateText(loadDate_));
     twips_ = certificatePictureTwips(lines_);
-    picture1_->setAspect(twips_);
-    option5_->focusButton(print->isEnabled() ? 0 : 1);
+    picture_->setAspect(twips_);
+    choicePanel_->focusButton(print->isEnabled() ? 0 : 1);
 }
 
 FrmAttestato::~FrmAttestato() = default;
 
 void FrmAttestato::buildControls()
 {
+    using namespace colours;
+    using K = DesignKind;
+    const auto choice = [](int i, const char *caption) {
+        return DesignRow{K::Button, "", caption, QRectF(90, 45 + i * 675, 5004, 630), {12},
+                         darkBlue, {}, "Frame4", "Option5"};
+    };
+    const DesignRow rows[] = {
+        {K::Frame, "Frame4", "", QRectF(2760, 5955, 5184, 2070), {}, {}, lightPink},
+        choice(0, "STAMPA L'ATTESTATO"),
+        choice(1, "TORNA ALLA FINESTRA PRECEDENTE"),
+        choice(2, "FINE SESSIONE"),
+    };
+
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
     setBackground(client_, lightPink);
     setCentralWidget(client_);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
 
-    picture1_ = new CertificatePicture(client_);
-    layout_->addControl(picture1_, QRectF(3825, 525, 3750, 5205));
-
-    frame4_ = new QGroupBox(client_);
-    frame4_->setObjectName(QStringLiteral("Frame4"));
-    setBackground(frame4_, lightPink);
-    layout_->addControl(frame4_, QRectF(2760, 5955, 5184, 2070));
-
-    option5_ = new ButtonPanel(QStringLiteral("Option5"), this);
-    const char *captions[] = {"STAMPA L'ATTESTATO", "TORNA ALLA FINESTRA PRECEDENTE",
-                              "FINE SESSIONE"};
-    const QFont font = designFont(QStringLiteral("Arial"), 12, true);
-    for (int i = 0; i < 3; ++i) {
-        PanelButton *b = option5_->addButton(QString::fromLatin1(captions[i]), frame4_);
-        b->setFont(font);
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(90, 45 + i * 675, 5004, 630));
-    }
-    connect(option5_, &ButtonPanel::pressed, this, &FrmAttestato::option5Pressed);
+    // The certificate draws itself (Picture1), above the choices.
+    picture_ = new CertificatePicture(client_);
+    layout_->addControl(picture_, QRectF(3825, 525, 3750, 5205));
+    DesignBuilder design(client_, layout_, this);
+    design.build(rows);
+    choicePanel_ = design.panel(QStringLiteral("Option5"));
+    connect(choicePanel_, &ButtonPanel::pressed, this, &FrmAttestato::option5Pressed);
 
     // The picture is composed for the size it is shown at; a new size composes it again.
     connect(layout_, &ProportionalLayout::layoutApplied, this, [this] {
-        if (composer_ && picture1_->pictureRect().size() != picture1_->image().deviceIndependentSize().toSize())
+        if (composer_ && picture_->pictureRect().size() != picture_->image().deviceIndependentSize().toSize())
             prepareImage();
     });
 }
 
 void FrmAttestato::prepareImage()
 {
-    QSize logical = picture1_->pictureRect().size();
+    QSize logical = picture_->pictureRect().size();
     // Not laid out yet: the picture's own size on a usual screen, until the first layout.
     if (logical.width() < 8 || logical.height() < 8)
         logical = QSizeF(twips_ * 96.0 / 1440.0).toSize();
-    const double pixelRatio = std::max(1.0, picture1_->devicePixelRatioF());
+    const double pixelRatio = std::max(1.0, picture_->devicePixelRatioF());
 
-    QImage &image = picture1_->image();
+    QImage &image = picture_->image();
     image = QImage(logical * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     // Fonts follow the picture's whole dots per inch: the largest at which every line fits.
@@ -185,7 +185,7 @@ void FrmAttestato::prepareImage()
         tops_.append(composer_->currentY());
         composer_->drawNext();
     }
-    picture1_->update();
+    picture_->update();
 }
 
 void FrmAttestato::drawLine()
@@ -193,7 +193,7 @@ void FrmAttestato::drawLine()
     tops_.append(composer_->currentY());
     composer_->drawNext();
     ++drawn_;
-    picture1_->update();
+    picture_->update();
     emit lineDrawn(drawn_);
 }
 
@@ -234,7 +234,7 @@ void FrmAttestato::option5Pressed(int index)
 
 void FrmAttestato::printTheCertificate()
 {
-    const QSizeF printed = twipsOfPicture(picture1_->image());
+    const QSizeF printed = twipsOfPicture(picture_->image());
     printWithFeedbackLater(
         this, ctx_,
         [this, printed](PrinterPort &printer) {
@@ -242,8 +242,8 @@ void FrmAttestato::printTheCertificate()
         },
         QStringLiteral("attestato.pdf"), [this](const PrintOutcome &outcome) {
             if (outcome.status == PrintStatus::TooFewOperations) {
-                option5_->button(0)->setEnabled(false);
-                option5_->focusButton(1);
+                choicePanel_->button(0)->setEnabled(false);
+                choicePanel_->focusButton(1);
             }
         });
 }

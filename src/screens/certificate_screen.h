@@ -59,8 +59,8 @@ public:
     void option5Pressed(int index);
     void printTheCertificate();   // "STAMPA L'ATTESTATO"
 
-    ButtonPanel *buttons() const { return option5_; }
-    CertificatePicture *picture() const { return picture1_; }
+    ButtonPanel *buttons() const { return choicePanel_; }
+    CertificatePicture *picture() const { return picture_; }
     const Grade &grade() const { return grade_; }
     // The certificate as composed: the lines, the size in twips, how many are drawn so far and
     // the top of each drawn line in the picture's pixels.
@@ -83,9 +83,8 @@ private:
     AppContext &ctx_;
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
-    CertificatePicture *picture1_ = nullptr;
-    QGroupBox *frame4_ = nullptr;
-    ButtonPanel *option5_ = nullptr;
+    CertificatePicture *picture_ = nullptr;
+    ButtonPanel *choicePanel_ = nullptr;
 
     // What the certificate shows, taken at load: printing gives the same page even if the
     // program-wide state changes while the screen is open.

@@ -4,6 +4,7 @@
 #include "screens/design.h"
 #include "screens/twips.h"
 
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -46,15 +47,25 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
     }
     switch (row.kind) {
     case DesignKind::Label: {
+        const Qt::Alignment alignment =
+            row.alignment ? row.alignment : Qt::Alignment(Qt::AlignLeft | Qt::AlignTop);
         QLabel *label = makeLabel(parent, name, caption, font, row.foreground, row.background,
-                                  row.alignment);
+                                  alignment);
         if (row.flags & NoWrap)
             label->setWordWrap(false);
         return label;
     }
     case DesignKind::Frame: {
-        QGroupBox *frame = makeFrame(parent, name, caption, row.font.points, row.background,
-                                     row.foreground);
+        // Without a font the frame keeps the widget's own, and its title colour.
+        QGroupBox *frame = nullptr;
+        if (row.font.points > 0) {
+            frame = makeFrame(parent, name, caption, row.font.points, row.background,
+                              row.foreground);
+        } else {
+            frame = new QGroupBox(caption, parent);
+            frame->setObjectName(name);
+            setBackground(frame, row.background);
+        }
         if (row.flags & Flat)
             frame->setFlat(true);
         return frame;
@@ -87,6 +98,13 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
         setBackground(area, row.background);
         return area;
     }
+    case DesignKind::Box: {
+        auto *box = new QFrame(parent);
+        box->setObjectName(name);
+        box->setFrameShape(QFrame::Box);
+        setBackground(box, row.background);
+        return box;
+    }
     }
     return nullptr;
 }
@@ -102,6 +120,8 @@ void DesignBuilder::build(std::span<const DesignRow> rows)
             w->setGeometry(TwipsScale::of(client_).toPixels(row.twips));
         if (row.flags & Hidden)
             w->hide();
+        if (row.flags & ClickThrough)
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
         controls_.insert(w->objectName(), w);
     }
 }

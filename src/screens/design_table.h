@@ -17,12 +17,14 @@ class QWidget;
 
 enum class DesignKind {
     Label,          // a QLabel: caption, font, foreground, optional background, alignment
-    Frame,          // a QGroupBox: caption as title in bold Arial of the font's size, on background
+    Frame,          // a QGroupBox on background; with a font, the caption as its title in the
+                    // font's size, bold Arial, in foreground
     Button,         // a PanelButton of `panel`: caption, font, foreground (caption), background (face)
     Marker,         // the boxed strip beside a choice button, in background
     RoundedShape,   // a rounded rectangle filled with background
     Circle,         // a circle filled with background
     Area,           // a plain widget filled with background (the curtain)
+    Box,            // a QFrame drawn as a box, filled with background
 };
 
 // A font as the designs give it; points 0 keeps the widget's own font. A typewriter font keeps
@@ -38,6 +40,7 @@ enum DesignFlag : unsigned {
     NoWrap = 1,    // a label on one line
     Flat = 2,      // a frame without its border
     Hidden = 4,    // made hidden (covered by another set on the same spot)
+    ClickThrough = 8,   // clicks go to whatever lies under it
 };
 
 struct DesignRow {
@@ -52,7 +55,7 @@ struct DesignRow {
     QColor background = {};
     const char *parent = "";   // the design name of a row above; empty: the client
     const char *panel = "";    // buttons: the panel's name
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    Qt::Alignment alignment = {};   // labels; none: left and top
     ProportionalLayout::Dock dock = ProportionalLayout::Dock::None;
     unsigned flags = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <span>
+
 class ButtonPanel;
+struct DesignRow;
 class QLabel;
 
 // The small fixed screens the main screen shows modally: not scaled, fixed captions, one
@@ -13,13 +16,12 @@ class FixedScreen : public QDialog {
 protected:
     FixedScreen(QWidget *parent, const QString &name, const QString &caption, double widthTwips,
                 double heightTwips, const QColor &background);
-    // A label at its design place in twips.
-    QLabel *addLabel(const QString &name, const QString &text, const QRectF &twips,
-                     const QFont &font, const QColor &colour);
-    void addCloseButton(const QRectF &twips, const QColor &face, const QFont &font);
+    // Makes the screen's controls from its table, placed at their twips; the table holds the
+    // close button (closeButton()).
+    void build(std::span<const DesignRow> rows);
 
 private:
-    ButtonPanel *command1_ = nullptr;
+    ButtonPanel *closePanel_ = nullptr;
 };
 
 // "IMPOSTAZIONI": the program is not set up.

@@ -36,6 +36,9 @@ const DesignRow sample[] = {
     {K::Circle, "Shape3", "", QRectF(100, 100, 200, 200), {}, {}, colours::green, "Shape1"},
     {K::Area, "Picture1", "", QRectF(5000, 0, 1000, 3600), {}, {}, colours::violet, "", "", {},
      ProportionalLayout::Dock::Right},
+    {K::Box, "Frame2", "", QRectF(300, 3300, 3000, 300), {}, {}, colours::aqua},
+    {K::Label, "Label2", "Livello", QRectF(60, 0, 2000, 300), {}, colours::purple, {}, "Frame2",
+     "", {}, ProportionalLayout::Dock::None, ClickThrough},
 };
 
 } // namespace
@@ -111,6 +114,19 @@ void TestDesignTable::rowsBecomeTheirControls()
     QCOMPARE(design.control(QStringLiteral("Picture1"))->palette().color(QPalette::Window),
              colours::violet);
 
+    // A label without an alignment stands left and top, wrapped, in the parent's font.
+    auto *plain = design.control<QLabel>(QStringLiteral("Label2"));
+    QCOMPARE(plain->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(plain->wordWrap());
+    QCOMPARE(plain->font(), client.font());
+    QVERIFY(plain->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    auto *box = design.control<QFrame>(QStringLiteral("Frame2"));
+    QCOMPARE(plain->parentWidget(), box);
+    QCOMPARE(box->frameShape(), QFrame::Box);
+    QCOMPARE(box->palette().color(QPalette::Window), colours::aqua);
+    QVERIFY(!qobject_cast<QGroupBox *>(box));
+
     // Later rows lie in front of earlier ones of the same parent.
     const QObjectList children = client.children();
     QVERIFY(children.indexOf(frame) < children.indexOf(two));
@@ -125,7 +141,7 @@ void TestDesignTable::layoutRegistersInTableOrder()
     design.build(sample);
 
     const char *order[] = {"Frame1", "Option1(0)", "Label9(0)", "Option1(1)", "optOK",
-                           "Label1", "Shape1", "Shape3", "Picture1"};
+                           "Label1", "Shape1", "Shape3", "Picture1", "Frame2", "Label2"};
     for (int i = 0; i < int(std::size(order)); ++i) {
         QWidget *w = design.control(QString::fromUtf8(order[i]));
         QCOMPARE(layout->tableIndexOf(w), i);
