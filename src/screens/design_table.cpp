@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 DesignBuilder::DesignBuilder(QWidget *client, ProportionalLayout *layout, QObject *panelOwner)
     : client_(client), layout_(layout), panelOwner_(panelOwner)
@@ -103,6 +104,17 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
         box->setObjectName(name);
         box->setFrameShape(QFrame::Box);
         setBackground(box, row.background);
+        return box;
+    }
+    case DesignKind::TextBox: {
+        auto *box = new QLineEdit(parent);
+        box->setObjectName(name);
+        box->setFont(font);
+        box->setAlignment(row.alignment);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, row.foreground);
+        palette.setColor(QPalette::Base, row.background);
+        box->setPalette(palette);
         return box;
     }
     }

@@ -20,11 +20,12 @@ enum class DesignKind {
     Frame,          // a QGroupBox on background; with a font, the caption as its title in the
                     // font's size, bold Arial, in foreground
     Button,         // a PanelButton of `panel`: caption, font, foreground (caption), background (face)
-    Marker,         // the boxed strip beside a choice button, in background
+    Marker,         // a boxed, empty label in background (the strip beside a choice button)
     RoundedShape,   // a rounded rectangle filled with background
     Circle,         // a circle filled with background
     Area,           // a plain widget filled with background (the curtain)
     Box,            // a QFrame drawn as a box, filled with background
+    TextBox,        // a QLineEdit: font, foreground (text), background (base), alignment
 };
 
 // A font as the designs give it; points 0 keeps the widget's own font. A typewriter font keeps

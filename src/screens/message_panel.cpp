@@ -1,16 +1,13 @@
 #include "screens/message_panel.h"
 
 #include "input/button_panel.h"
+#include "input/colors.h"
 #include "screens/design.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-const QColor background(255, 255, 192);   // the pale yellow of the program's notices
-} // namespace
 
 MessagePanel::MessagePanel(QWidget *parent, const QString &name, const QString &title,
                            const QString &text, const QList<Choice> &choices, int focused)
@@ -21,11 +18,11 @@ MessagePanel::MessagePanel(QWidget *parent, const QString &name, const QString &
     setObjectName(name);
     setWindowTitle(title);
     setModal(true);
-    setBackground(this, background);
+    setBackground(this, colours::lightYellow);   // the program's notices
     setAccessibleName(text);
 
     const QFont font = designFont(QStringLiteral("Arial"), 14, true);
-    label_ = makeLabel(this, QStringLiteral("lblMessaggio"), text, font, Qt::black);
+    label_ = makeLabel(this, QStringLiteral("lblMessaggio"), text, font, colours::black);
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
     label_->setTextInteractionFlags(Qt::NoTextInteraction);

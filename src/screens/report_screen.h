@@ -32,7 +32,7 @@ public:
     void cmdAvantiClick();    // "AVANTI" on the name panel
     void command8Click();     // "E S C I" on the name panel: closes it, the name stays as it was
 
-    QGroupBox *namePanel() const { return fraNome_; }
+    QGroupBox *namePanel() const { return namePanel_; }
     // The letter board of the name panel, shown instead of typing with either switch method
     // (a one-switch scanner is handed to it with scanWith()).
     LetterBoard *letterBoard() const { return board_; }
@@ -45,7 +45,6 @@ protected:
 
 private:
     void buildControls();
-    void buildNamePanel();
     void placeNamePanel();
     void showLetterBoard(bool shown);
     void placeLetterBoard();
@@ -54,12 +53,12 @@ private:
     AppContext &ctx_;
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
-    QList<QLabel *> lblOp_;   // LblOp(1) .. LblOp(30), at index k - 1
-    QGroupBox *frame1_ = nullptr;
-    ButtonPanel *option1_ = nullptr;
-    QGroupBox *fraNome_ = nullptr;
-    QLineEdit *txtNome_ = nullptr;
-    ButtonPanel *nomeButtons_ = nullptr;
+    QList<QLabel *> historyLabels_;   // LblOp(1) .. LblOp(30), at index k - 1
+    QGroupBox *choicesFrame_ = nullptr;
+    ButtonPanel *choicePanel_ = nullptr;
+    QGroupBox *namePanel_ = nullptr;
+    QLineEdit *nameBox_ = nullptr;
+    ButtonPanel *nameButtons_ = nullptr;
     LetterBoard *board_ = nullptr;
     QList<QWidget *> typingOnly_;   // what the name panel shows only when the name is typed
     bool boardShown_ = false;

@@ -10,6 +10,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -39,6 +40,8 @@ const DesignRow sample[] = {
     {K::Box, "Frame2", "", QRectF(300, 3300, 3000, 300), {}, {}, colours::aqua},
     {K::Label, "Label2", "Livello", QRectF(60, 0, 2000, 300), {}, colours::purple, {}, "Frame2",
      "", {}, ProportionalLayout::Dock::None, ClickThrough},
+    {K::TextBox, "txtNome", "", QRectF(3600, 2500, 2000, 500), {21.75}, colours::darkRed,
+     colours::lightPink, "", "", Qt::AlignCenter},
 };
 
 } // namespace
@@ -127,6 +130,12 @@ void TestDesignTable::rowsBecomeTheirControls()
     QCOMPARE(box->palette().color(QPalette::Window), colours::aqua);
     QVERIFY(!qobject_cast<QGroupBox *>(box));
 
+    auto *nameBox = design.control<QLineEdit>(QStringLiteral("txtNome"));
+    QCOMPARE(nameBox->font().pointSizeF(), 21.75);
+    QCOMPARE(nameBox->alignment(), Qt::AlignCenter);
+    QCOMPARE(nameBox->palette().color(QPalette::Text), colours::darkRed);
+    QCOMPARE(nameBox->palette().color(QPalette::Base), colours::lightPink);
+
     // Later rows lie in front of earlier ones of the same parent.
     const QObjectList children = client.children();
     QVERIFY(children.indexOf(frame) < children.indexOf(two));
@@ -141,7 +150,7 @@ void TestDesignTable::layoutRegistersInTableOrder()
     design.build(sample);
 
     const char *order[] = {"Frame1", "Option1(0)", "Label9(0)", "Option1(1)", "optOK",
-                           "Label1", "Shape1", "Shape3", "Picture1", "Frame2", "Label2"};
+                           "Label1", "Shape1", "Shape3", "Picture1", "Frame2", "Label2", "txtNome"};
     for (int i = 0; i < int(std::size(order)); ++i) {
         QWidget *w = design.control(QString::fromUtf8(order[i]));
         QCOMPARE(layout->tableIndexOf(w), i);
