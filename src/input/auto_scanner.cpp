@@ -43,9 +43,19 @@ AutoScanner::~AutoScanner()
 
 void AutoScanner::start()
 {
+    beginAt(firstStop ? firstStop() : -1);
+}
+
+void AutoScanner::beginAt(int wanted)
+{
     paused_ = false;
     rounds_ = 0;
-    const int first = availability ? nextScanStop(availability(), -1) : -1;
+    const QList<bool> available = availability ? availability() : QList<bool>();
+    // nextScanStop goes on from the stop before the wanted one, so an unavailable one gives way
+    // to the next.
+    const int first = nextScanStop(available, wanted >= 0 && wanted < available.size() ? wanted - 1
+                                                                                       : -1);
+    begin_ = first;
     show(first);
     if (first >= 0)
         timer_.start(timing_.intervalMs + timing_.firstStopExtraMs);
@@ -62,7 +72,12 @@ void AutoScanner::stop()
 
 bool AutoScanner::press()
 {
-    if (paused_ || current_ < 0) {
+    if (paused_) {
+        // Woken where the paused scan began: the pupil sees the same first stop again.
+        beginAt(begin_);
+        return false;
+    }
+    if (current_ < 0) {
         start();
         return false;
     }
@@ -81,8 +96,10 @@ void AutoScanner::step()
         show(-1);
         return;
     }
-    // Going back to (or staying on) an earlier stop closes a round.
-    if (next <= current_ && ++rounds_ >= timing_.roundsBeforePause) {
+    // Coming back to (or past) the stop the scan began on closes a round.
+    const bool pastBegin = next > current_ ? current_ < begin_ && begin_ <= next
+                                           : begin_ > current_ || begin_ <= next;
+    if (pastBegin && ++rounds_ >= timing_.roundsBeforePause) {
         paused_ = true;
         show(-1);
         return;

@@ -42,8 +42,9 @@ struct ScanTiming {
 // stops that become disabled or covered are skipped at once.
 //
 // After the given number of full rounds without a press the scan pauses with no highlight and
-// no timer running; the next press only wakes it, from the first stop. After a choice the scan
-// begins again from the first stop of whatever the choice left available.
+// no timer running; the next press only wakes it, on the stop it began on. A round ends when the scan comes back to the
+// stop it began on. After a choice the scan begins again where `firstStop` says (by default the
+// first stop of whatever the choice left available).
 class AutoScanner {
 public:
     AutoScanner(ScanTimer &timer, ScanTiming timing);
@@ -54,6 +55,9 @@ public:
     std::function<void(int stop)> highlighted;
     // A press chose this stop; the scan begins again after this returns.
     std::function<void(int stop)> chosen;
+    // Where a scan begins (on start, on waking and after a choice): a stop, or -1 for the first
+    // available one. Unset: the first available one. An unavailable stop begins at the next.
+    std::function<int()> firstStop;
 
     void setTiming(ScanTiming timing) { timing_ = timing; }
     // Starts from the first available stop; also what a new screen or panel calls.
@@ -67,12 +71,14 @@ public:
     bool paused() const { return paused_; }
 
 private:
+    void beginAt(int wanted);
     void step();
     void show(int stop);
 
     ScanTimer &timer_;
     ScanTiming timing_;
     int current_ = -1;
+    int begin_ = -1;   // the stop this scan began on: passing it again ends a round
     int rounds_ = 0;
     bool paused_ = false;
 };

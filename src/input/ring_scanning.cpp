@@ -4,6 +4,7 @@
 #include "input/button_panel.h"
 #include "input/scan_ring.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -13,18 +14,25 @@ bool isAvailable(const PanelButton *stop)
 }
 } // namespace
 
-void scanRingWith(AutoScanner &scanner, ScanRing &ring)
+int firstStopOfFocusedPanel(const QList<PanelButton *> &stops)
 {
-    const QPointer<ScanRing> guard(&ring);
-    // The ring's stops are read afresh at each step: panels come and go with the screen.
-    const auto stopAt = [guard](int stop) -> PanelButton * {
-        return guard ? guard->stops().value(stop) : nullptr;
-    };
-    scanner.availability = [guard] {
+    const auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
+    if (!focused || !stops.contains(focused))
+        return -1;
+    for (int i = 0; i < stops.size(); ++i) {
+        if (stops.at(i) && stops.at(i)->panel() == focused->panel() && isAvailable(stops.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+void scanButtonsWith(AutoScanner &scanner, std::function<QList<PanelButton *>()> stops)
+{
+    const auto stopAt = [stops](int stop) -> PanelButton * { return stops().value(stop); };
+    scanner.availability = [stops] {
         QList<bool> available;
-        if (guard)
-            for (const PanelButton *stop : guard->stops())
-                available << isAvailable(stop);
+        for (const PanelButton *stop : stops())
+            available << isAvailable(stop);
         return available;
     };
     scanner.highlighted = [stopAt](int stop) {
@@ -35,4 +43,11 @@ void scanRingWith(AutoScanner &scanner, ScanRing &ring)
         if (PanelButton *b = stopAt(stop); isAvailable(b))
             b->press();
     };
+    scanner.firstStop = [stops] { return firstStopOfFocusedPanel(stops()); };
+}
+
+void scanRingWith(AutoScanner &scanner, ScanRing &ring)
+{
+    const QPointer<ScanRing> guard(&ring);
+    scanButtonsWith(scanner, [guard] { return guard ? guard->stops() : QList<PanelButton *>(); });
 }

@@ -73,6 +73,42 @@ private slots:
         QCOMPARE(b.scanner.current(), -1);
     }
 
+    // A scan may begin in the middle of the stops (on the panel that holds the focus): its
+    // rounds end where it began, not at the end of the list, and a stop that cannot be chosen
+    // gives way to the next one.
+    void scanBeginsWhereAsked_data()
+    {
+        QTest::addColumn<QList<bool>>("available");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one full round from the third stop")
+            << QList<bool>{true, true, true, true} << 2 << 1
+            << QStringLiteral("0:2 1000:3 1500:0 2000:1 2500:-1");
+        QTest::newRow("two rounds from the second stop")
+            << QList<bool>{true, true, true} << 1 << 2
+            << QStringLiteral("0:1 1000:2 1500:0 2000:1 2500:2 3000:0 3500:-1");
+        QTest::newRow("an unavailable first stop gives way to the next")
+            << QList<bool>{true, false, true} << 1 << 1 << QStringLiteral("0:2 1000:0 1500:-1");
+        QTest::newRow("none asked: the first available")
+            << QList<bool>{false, true, true} << -1 << 1 << QStringLiteral("0:1 1000:2 1500:-1");
+        QTest::newRow("out of range: the first available")
+            << QList<bool>{true, true} << 7 << 1 << QStringLiteral("0:0 1000:1 1500:-1");
+    }
+    void scanBeginsWhereAsked()
+    {
+        QFETCH(QList<bool>, available);
+        QFETCH(int, first);
+        QFETCH(int, rounds);
+        QFETCH(QString, expected);
+        Bench b(available, {500, 500, rounds});
+        b.scanner.firstStop = [first] { return first; };
+        b.scanner.start();
+        b.timer.advance(60000);
+        QCOMPARE(b.take(), expected);
+        QVERIFY(!b.timer.active());
+    }
+
     void pressChoosesStopInTurnAndBeginsAgain()
     {
         Bench b({true, true, true}, {1000, 1000, 3});

@@ -1,0 +1,367 @@
+#include "input/window_scanning.h"
+
+#include "input/button_panel.h"
+#include "input/highlight.h"
+#include "input/letter_board.h"
+#include "input/ring_scanning.h"
+#include "input/scan_ring.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+bool insideLetterBoard(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const LetterBoard *>(w))
+            return true;
+    }
+    return false;
+}
+
+bool isAvailable(const PanelButton *b)
+{
+    return b && b->panel() && b->panel()->isAvailable(b->index());
+}
+
+// A panel belongs to the window its buttons are shown in; the letter board scans its own keys.
+bool panelOfWindow(const ButtonPanel *panel, const QWidget *window)
+{
+    const PanelButton *first = panel->button(0);
+    return first && first->window() == window && !insideLetterBoard(first);
+}
+
+// The frame scales with the screen the window stands for: a message panel or a small screen
+// takes the size of the window it opens over.
+QSize referenceSize(const QWidget *window)
+{
+    const QWidget *parent = window->parentWidget();
+    return parent ? parent->window()->size() : window->size();
+}
+
+} // namespace
+
+// --- HighlightFrame ------------------------------------------------------------------------
+
+HighlightFrame::HighlightFrame(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("CorniceTurno"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void HighlightFrame::follow(PanelButton *button, AccessSettings::HighlightSize size)
+{
+    if (button != button_) {
+        for (const QPointer<QWidget> &w : std::as_const(watched_)) {
+            if (w)
+                w->removeEventFilter(this);
+        }
+        watched_.clear();
+        button_ = button;
+        for (QWidget *w = button; w && w != window(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            watched_.append(w);
+        }
+        if (window() != this)
+            window()->installEventFilter(this);
+    }
+    size_ = size;
+    place();
+}
+
+bool HighlightFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (button_)
+            place();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HighlightFrame::place()
+{
+    QWidget *top = window();
+    if (!button_ || !button_->isVisible() || button_->window() != top) {
+        hide();
+        return;
+    }
+    const int w = width_ = highlightWidth(referenceSize(top), size_);
+    const QRect target(button_->mapTo(top, QPoint(0, 0)), button_->size());
+    // Round the button, kept inside the window: at an edge the frame comes in over the button.
+    const QRect outer = target.adjusted(-w, -w, w, w) & top->rect();
+    if (outer.width() <= 2 * w || outer.height() <= 2 * w) {
+        hide();
+        return;
+    }
+    setGeometry(outer);
+    const QRect local(QPoint(0, 0), outer.size());
+    setMask(QRegion(local).subtracted(QRegion(local.adjusted(w, w, -w, -w))));
+    raise();
+    show();
+    update();
+}
+
+void HighlightFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect all = rect();
+    p.fillRect(all, Qt::black);
+    // A yellow core a third of the width, in the middle of the band.
+    const int core = std::max(1, width_ / 3);
+    const QRect mid = all.adjusted(core, core, -core, -core);
+    QRegion band = QRegion(mid).subtracted(QRegion(mid.adjusted(core, core, -core, -core)));
+    p.setClipRegion(band);
+    p.fillRect(mid, QColor(255, 255, 0));
+}
+
+// --- WindowScanning ------------------------------------------------------------------------
+
+WindowScanning::WindowScanning(ScanTimer *timer, QObject *parent)
+    : QObject(parent),
+      ownTimer_(timer ? nullptr : std::make_unique<QtScanTimer>()),
+      scanner_(timer ? *timer : *ownTimer_, ScanTiming{})
+{
+    connect(qApp, &QApplication::focusChanged, this, &WindowScanning::onFocusChanged);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &WindowScanning::scheduleRefresh);
+    installCallbacks();
+}
+
+WindowScanning::~WindowScanning()
+{
+    if (board_)
+        board_->scanWith(nullptr);
+    scanner_.stop();
+    for (const QPointer<HighlightFrame> &frame : std::as_const(frames_))
+        delete frame.data();
+}
+
+bool WindowScanning::oneSwitch() const
+{
+    return settings_.inputMethod == AccessSettings::InputMethod::OneSwitch;
+}
+
+QWidget *WindowScanning::currentWindow()
+{
+    // A modal panel takes every input until it closes, even before its window is active.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QList<PanelButton *> WindowScanning::stopsOf(QWidget *window)
+{
+    QList<PanelButton *> stops;
+    if (!window)
+        return stops;
+    QList<ButtonPanel *> panels;
+    for (ScanRing *ring : window->findChildren<ScanRing *>()) {
+        for (ButtonPanel *panel : ring->panels()) {
+            if (!panels.contains(panel) && panelOfWindow(panel, window))
+                panels.append(panel);
+        }
+    }
+    for (ButtonPanel *panel : window->findChildren<ButtonPanel *>()) {
+        if (!panels.contains(panel) && panelOfWindow(panel, window))
+            panels.append(panel);
+    }
+    for (ButtonPanel *panel : std::as_const(panels))
+        stops.append(panel->buttonsInFocusOrder());
+    return stops;
+}
+
+PanelButton *WindowScanning::stopInTurn() const
+{
+    if (settings_.inputMethod == AccessSettings::InputMethod::MouseKeyboard)
+        return nullptr;
+    auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
+    if (!isAvailable(focused) || insideLetterBoard(focused))
+        return nullptr;
+    if (oneSwitch() && (board_ || scanner_.current() < 0))
+        return nullptr;
+    return focused;
+}
+
+HighlightFrame *WindowScanning::frameOf(QWidget *window) const
+{
+    return frames_.value(window);
+}
+
+void WindowScanning::setSettings(const AccessSettings &settings)
+{
+    const AccessSettings before = settings_;
+    settings_ = settings;
+    if (oneSwitch())
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+    scanner_.setTiming({settings.scanIntervalMs, settings.firstStopExtraMs,
+                        settings.roundsBeforePause});
+    if (!oneSwitch()) {
+        if (board_) {
+            board_->scanWith(nullptr);
+            board_ = nullptr;
+            installCallbacks();
+        }
+        scanner_.stop();
+        window_ = nullptr;
+    } else if (before.inputMethod != settings.inputMethod || before.scanIntervalMs
+                   != settings.scanIntervalMs || before.firstStopExtraMs != settings.firstStopExtraMs
+               || before.roundsBeforePause != settings.roundsBeforePause) {
+        // A new timing shows at once: the scan begins again with it.
+        window_ = nullptr;
+        if (board_) {
+            board_->scanWith(nullptr);
+            board_ = nullptr;
+            installCallbacks();
+        }
+        refresh();
+    }
+    updateFrame();
+}
+
+void WindowScanning::installCallbacks()
+{
+    scanButtonsWith(scanner_, [] { return stopsOf(currentWindow()); });
+    const auto focusStop = scanner_.highlighted;
+    scanner_.highlighted = [this, focusStop](int stop) {
+        moving_ = true;
+        focusStop(stop);
+        moving_ = false;
+        updateFrame();
+        emit stopHighlighted(stop >= 0 ? stopInTurn() : nullptr);
+    };
+}
+
+void WindowScanning::press()
+{
+    if (!oneSwitch())
+        return;
+    scanner_.press();
+    // Whatever the choice did in this window has been scanned from afresh already; a window that
+    // came up meanwhile is taken up below.
+    focusMovedByProgram_ = false;
+    refresh();
+}
+
+bool WindowScanning::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide) && qobject_cast<LetterBoard *>(watched))
+        scheduleRefresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowScanning::onFocusChanged(QWidget *, QWidget *now)
+{
+    if (moving_)
+        return;
+    updateFrame();
+    if (!oneSwitch())
+        return;
+    auto *button = qobject_cast<PanelButton *>(now);
+    if (button && !board_) {
+        const QList<PanelButton *> stops = stopsOf(currentWindow());
+        if (stops.value(scanner_.current()) != button)
+            focusMovedByProgram_ = true;
+    }
+    scheduleRefresh();
+}
+
+void WindowScanning::scheduleRefresh()
+{
+    if (!oneSwitch() || refreshPending_)
+        return;
+    refreshPending_ = true;
+    // Once the change is complete: a window being shown moves the focus several times.
+    QTimer::singleShot(0, this, [this] {
+        refreshPending_ = false;
+        refresh();
+    });
+}
+
+void WindowScanning::refresh()
+{
+    if (!oneSwitch())
+        return;
+    QWidget *window = currentWindow();
+    LetterBoard *board = nullptr;
+    if (window) {
+        for (LetterBoard *b : window->findChildren<LetterBoard *>()) {
+            if (b->isVisible()) {
+                board = b;
+                break;
+            }
+        }
+    }
+    if (board) {
+        if (board != board_)
+            lendTo(board);
+        window_ = window;
+        focusMovedByProgram_ = false;
+        updateFrame();
+        return;
+    }
+    if (board_) {
+        lendTo(nullptr);
+        startOn(window);
+        return;
+    }
+    if (window != window_ || focusMovedByProgram_)
+        startOn(window);
+}
+
+void WindowScanning::startOn(QWidget *window)
+{
+    window_ = window;
+    focusMovedByProgram_ = false;
+    scanner_.start();
+}
+
+void WindowScanning::lendTo(LetterBoard *board)
+{
+    if (board_)
+        board_->scanWith(nullptr);
+    board_ = board;
+    scanner_.stop();
+    if (board) {
+        scanner_.firstStop = nullptr;
+        board->setHighlightWidth(highlightWidth(referenceSize(board->window()),
+                                                settings_.highlightSize));
+        board->scanWith(&scanner_);
+    } else {
+        installCallbacks();
+    }
+}
+
+void WindowScanning::updateFrame()
+{
+    PanelButton *button = stopInTurn();
+    if (shown_ && (!button || shown_->window() != button->window())) {
+        shown_->follow(nullptr, settings_.highlightSize);
+        shown_ = nullptr;
+    }
+    if (!button)
+        return;
+    QWidget *window = button->window();
+    frames_.removeIf([](const auto &entry) { return entry.value().isNull(); });
+    QPointer<HighlightFrame> &frame = frames_[window];
+    if (!frame)
+        frame = new HighlightFrame(window);
+    frame->follow(button, settings_.highlightSize);
+    shown_ = frame;
+}

@@ -1,0 +1,376 @@
+// The switch methods over whole windows: the highlight frame, the scan following the window in
+// use, the pause after the rounds, the settings taking effect at once, the letter board.
+#include "input/button_panel.h"
+#include "input/letter_board.h"
+#include "input/scan_ring.h"
+#include "input/window_scanning.h"
+
+#include "support_fake_scan_timer.h"
+#include "support_panel_window.h"
+
+#include <QBitmap>
+#include <QTest>
+
+using Method = AccessSettings::InputMethod;
+using Size = AccessSettings::HighlightSize;
+
+namespace {
+
+AccessSettings settingsFor(Method method, Size size = Size::Small, int intervalMs = 500,
+                           int rounds = 3)
+{
+    AccessSettings s;
+    s.inputMethod = method;
+    s.highlightSize = size;
+    s.scanIntervalMs = intervalMs;
+    s.firstStopExtraMs = intervalMs;
+    s.roundsBeforePause = rounds;
+    return s;
+}
+
+// Runs what the scan put off until the focus and the windows have settled.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w ? w->objectName() : QStringLiteral("-");
+}
+
+// A keypad "1" "2" "3" and, in its own frame, "Verifica" "Esco", joined in a ring; the buttons
+// sit well inside the window, so a frame round them is never cut by its edges.
+struct Screen {
+    PanelWindow window;
+    QFrame *keypadFrame = window.addFrame("fraTastierino", QRect(100, 100, 300, 80));
+    QFrame *actionFrame = window.addFrame("fraAzioni", QRect(100, 300, 300, 80));
+    ButtonPanel *keypad = window.addPanel("Option1", {"1", "2", "3"}, keypadFrame);
+    ButtonPanel *actions = window.addPanel("Option3", {"Verifica", "Esco"}, actionFrame);
+    ScanRing *ring = new ScanRing({keypad, actions}, &window);
+};
+
+} // namespace
+
+class TestWindowScanning : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The frame round the stop in turn: 6 or 12 px at 1280 x 800, scaled with the window, with
+    // either switch method; none at all with mouse and keyboard.
+    void frameWidth_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("expected");   // 0: no frame anywhere
+        for (Method m : {Method::TwoSwitches, Method::OneSwitch}) {
+            const char *name = m == Method::OneSwitch ? "one switch" : "two switches";
+            QTest::addRow("%s, 1280x800, small", name) << int(m) << QSize(1280, 800) << int(Size::Small) << 6;
+            QTest::addRow("%s, 1280x800, large", name) << int(m) << QSize(1280, 800) << int(Size::Large) << 12;
+            QTest::addRow("%s, 1920x1080, small", name) << int(m) << QSize(1920, 1080) << int(Size::Small) << 8;
+            QTest::addRow("%s, 1920x1080, large", name) << int(m) << QSize(1920, 1080) << int(Size::Large) << 16;
+        }
+        QTest::newRow("mouse and keyboard, large") << int(Method::MouseKeyboard) << QSize(1280, 800)
+                                                   << int(Size::Large) << 0;
+    }
+    void frameWidth()
+    {
+        QFETCH(int, method);
+        QFETCH(QSize, window);
+        QFETCH(int, size);
+        QFETCH(int, expected);
+
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        s.window.resize(window);
+        QVERIFY(s.window.showActive());
+        QCOMPARE(s.window.size(), window);
+        scanning.setSettings(settingsFor(Method(method), Size(size)));
+        s.keypad->focusButton(1);
+        settle();
+
+        if (expected == 0) {
+            QVERIFY(s.window.findChildren<HighlightFrame *>().isEmpty());
+            return;
+        }
+        HighlightFrame *frame = scanning.frameOf(&s.window);
+        QVERIFY(frame);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->frameWidth(), expected);
+        PanelButton *turn = scanning.stopInTurn();
+        QVERIFY(turn);
+        QCOMPARE(frame->button(), turn);
+        const QRect button(turn->mapTo(&s.window, QPoint(0, 0)), turn->size());
+        QCOMPARE(frame->geometry(), button.adjusted(-expected, -expected, expected, expected));
+        // A band round the button: its face and caption stay uncovered, the band is drawn.
+        const QRegion band = frame->mask();
+        QVERIFY(!band.contains(frame->mapFromParent(button.center())));
+        QVERIFY(band.contains(QPoint(expected / 2, frame->height() / 2)));
+        QVERIFY(frame->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(frame->focusPolicy(), Qt::NoFocus);
+    }
+
+    // With two switches the frame follows SPACE, and stays on its button when what holds the
+    // button moves or the window is resized.
+    void frameFollowsTheFocusedButton()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        s.window.resize(1280, 800);
+        QVERIFY(s.window.showActive());
+        scanning.setSettings(settingsFor(Method::TwoSwitches));
+        s.keypad->focusButton(2);
+        HighlightFrame *frame = scanning.frameOf(&s.window);
+        QVERIFY(frame);
+        QCOMPARE(nameOf(frame->button()), QStringLiteral("Option1(2)"));
+
+        s.window.key(Qt::Key_Space);   // along the ring into the next panel
+        QCOMPARE(s.window.focusName(), QStringLiteral("Option3(0)"));
+        QCOMPARE(nameOf(frame->button()), QStringLiteral("Option3(0)"));
+        auto framed = [&] {
+            const QRect b(frame->button()->mapTo(&s.window, QPoint(0, 0)), frame->button()->size());
+            const int w = frame->frameWidth();
+            return frame->geometry() == b.adjusted(-w, -w, w, w);
+        };
+        QVERIFY(framed());
+
+        s.actionFrame->move(500, 500);   // the panel's frame moves, the button with it
+        QVERIFY(framed());
+        s.window.resize(1920, 1080);
+        QTRY_COMPARE(frame->frameWidth(), 8);
+        QVERIFY(framed());
+        QVERIFY(!timer.active());   // two switches: nothing moves by itself
+        QCOMPARE(s.window.log, QStringList());
+    }
+
+    // One switch: a window that becomes active is scanned from its first stop, with the
+    // longer stay there; a modal window takes the scan and gives it back when it closes.
+    void scanFollowsTheWindowInUse()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        scanning.setSettings(settingsFor(Method::OneSwitch));
+        Screen s;
+        QVERIFY(s.window.showActive());
+        settle();
+        QCOMPARE(scanning.scannedWindow(), &s.window);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        timer.advance(999);   // the first stop stays one interval longer
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        timer.advance(1 + 500);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        QCOMPARE(nameOf(scanning.frameOf(&s.window)->button()), QStringLiteral("Option1(2)"));
+
+        // A modal panel over it, its own panel of two buttons.
+        PanelWindow modal;
+        modal.setParent(&s.window, Qt::Dialog);
+        modal.setWindowModality(Qt::ApplicationModal);
+        ButtonPanel *answers = modal.addPanel("cmdMessaggio", {"Sì", "No"}, &modal);
+        QVERIFY(modal.showActive());
+        settle();
+        QCOMPARE(scanning.scannedWindow(), &modal);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("cmdMessaggio(0)"));
+        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
+        timer.advance(1000);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("cmdMessaggio(1)"));
+        // The choice closes the panel: back to the screen, on the panel that holds its focus.
+        QObject::connect(answers, &ButtonPanel::pressed, &modal, [&modal] { modal.close(); });
+        scanning.press();
+        QCOMPARE(modal.log, QStringList{"cmdMessaggio(1)"});
+        s.window.activateWindow();   // as the window manager does
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+        settle();
+        QCOMPARE(scanning.scannedWindow(), &s.window);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(s.window.log, QStringList());
+    }
+
+    // After the given rounds without a press the scan stops with no highlight and no timer;
+    // the next press only wakes it, the one after chooses.
+    void pausesAfterRoundsAndPressOnlyWakes_data()
+    {
+        QTest::addColumn<int>("rounds");
+        QTest::newRow("one round") << 1;
+        QTest::newRow("three rounds") << 3;
+        QTest::newRow("five rounds") << 5;
+    }
+    void pausesAfterRoundsAndPressOnlyWakes()
+    {
+        QFETCH(int, rounds);
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        s.keypad->button(1)->setEnabled(false);   // four stops: 1, 3, Verifica, Esco
+        QVERIFY(s.window.showActive());
+        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Small, 500, rounds));
+        settle();
+        QStringList seen;
+        for (int step = 0; step < 4 * rounds; ++step) {
+            seen << nameOf(scanning.stopInTurn());
+            timer.advance(step == 0 ? 1000 : 500);
+        }
+        QCOMPARE(seen.mid(0, 4), (QStringList{"Option1(0)", "Option1(2)", "Option3(0)", "Option3(1)"}));
+        QCOMPARE(seen.count("Option1(0)"), rounds);
+        QVERIFY(scanning.scanner().paused());
+        QVERIFY(!timer.active());
+        QCOMPARE(scanning.stopInTurn(), nullptr);
+        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
+        timer.advance(60000);
+        QVERIFY(scanning.scanner().paused());
+
+        scanning.press();   // wakes only
+        QCOMPARE(s.window.log, QStringList());
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QVERIFY(scanning.frameOf(&s.window)->isVisible());
+        scanning.press();   // chooses
+        QCOMPARE(s.window.log, QStringList{"Option1(0)"});
+    }
+
+    // A change of the settings shows at once: scanning stops and SPACE works as before, starts
+    // again, takes a new interval, a new frame size.
+    void settingsTakeEffectAtOnce()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        s.window.resize(1280, 800);
+        QVERIFY(s.window.showActive());
+        scanning.setSettings(settingsFor(Method::OneSwitch));
+        settle();
+        timer.advance(1000);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+
+        scanning.setSettings(settingsFor(Method::MouseKeyboard));
+        QVERIFY(!timer.active());
+        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
+        scanning.press();   // no switch in this method
+        QCOMPARE(s.window.log, QStringList());
+        s.window.key(Qt::Key_Space);
+        QCOMPARE(s.window.focusName(), QStringLiteral("Option1(2)"));
+        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
+        s.window.key(Qt::Key_Return);
+        QCOMPARE(s.window.log, QStringList{"Option1(2)"});
+
+        // Back to one switch with a slower scan: from the panel in use, at the new pace.
+        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large, 2000));
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(scanning.frameOf(&s.window)->frameWidth(), 12);
+        timer.advance(3999);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        timer.advance(1);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+        timer.advance(1999);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+        timer.advance(1);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+    }
+
+    // The scan's first stop after a choice is on the panel the choice gave the focus to, not
+    // the ring's first stop and not the stop after the one chosen.
+    void choiceThatMovesTheFocusRestartsThere()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        QVERIFY(s.window.showActive());
+        // "Verifica" hands the focus to the keypad's last key, as a screen puts a panel in use.
+        QObject::connect(s.actions, &ButtonPanel::pressed, &s.window, [&s](int index) {
+            if (index == 0) {
+                s.keypadFrame->setEnabled(true);
+                s.keypad->focusButton(2);
+            }
+        });
+        // "3" hands it to the actions, leaving the keypad off.
+        QObject::connect(s.keypad, &ButtonPanel::pressed, &s.window, [&s](int index) {
+            if (index == 2) {
+                s.actions->focusButton(1);
+                s.keypadFrame->setEnabled(false);
+            }
+        });
+        s.keypad->button(1)->hide();
+        scanning.setSettings(settingsFor(Method::OneSwitch));
+        settle();
+        timer.advance(1000);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        scanning.press();
+        settle();
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        timer.advance(999);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        scanning.press();
+        settle();
+        QCOMPARE(s.window.log, (QStringList{"Option1(2)", "Option3(0)"}));
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+    }
+
+    // The program moving the focus by itself (a panel coming into use on a timer) starts the
+    // scan on that panel.
+    void focusMovedByTheProgramRestartsThere()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        QVERIFY(s.window.showActive());
+        scanning.setSettings(settingsFor(Method::OneSwitch));
+        settle();
+        timer.advance(1500);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        s.actions->focusButton(1);
+        settle();
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        timer.advance(999);
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+    }
+
+    // A letter board shown in the window borrows the scanner; once it is hidden the scan goes
+    // back to the window's panels.
+    void letterBoardBorrowsTheScanner()
+    {
+        FakeScanTimer timer;
+        WindowScanning scanning(&timer);
+        Screen s;
+        auto *board = new LetterBoard(&s.window);
+        board->setGeometry(0, 400, 800, 200);
+        board->hide();
+        QVERIFY(s.window.showActive());
+        scanning.setSettings(settingsFor(Method::OneSwitch));
+        settle();
+        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        const QStringList stops = [&] {
+            QStringList names;
+            for (PanelButton *b : WindowScanning::stopsOf(&s.window))
+                names << b->objectName();
+            return names;
+        }();
+        QCOMPARE(stops, (QStringList{"Option1(0)", "Option1(1)", "Option1(2)", "Option3(0)",
+                                     "Option3(1)"}));
+
+        board->show();
+        settle();
+        QCOMPARE(scanning.letterBoard(), board);
+        QCOMPARE(scanning.stopInTurn(), nullptr);   // the board frames its own keys
+        QCOMPARE(board->rowInTurn(), 0);
+        scanning.press();               // row 0
+        QVERIFY(board->inRow());
+        timer.advance(1000);            // its second key
+        const QString key = board->keyInTurn();
+        scanning.press();
+        QCOMPARE(board->name(), key);
+        QCOMPARE(s.window.log, QStringList());
+
+        board->hide();
+        settle();
+        QCOMPARE(scanning.letterBoard(), nullptr);
+        QVERIFY(scanning.stopInTurn());
+        QCOMPARE(scanning.stopInTurn()->window(), &s.window);
+        scanning.press();
+        QCOMPARE(s.window.log.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestWindowScanning)
+#include "tst_window_scanning.moc"
