@@ -196,6 +196,11 @@ PanelButton *WindowScanning::stopInTurn() const
     return focused;
 }
 
+LetterBoard *WindowScanning::letterBoard() const
+{
+    return board_;
+}
+
 HighlightFrame *WindowScanning::frameOf(QWidget *window) const
 {
     return frames_.value(window);

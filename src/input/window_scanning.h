@@ -76,7 +76,7 @@ public:
     // The window the scan runs over now.
     QWidget *scannedWindow() const { return window_; }
     // The letter board the scanner is lent to, if any.
-    LetterBoard *letterBoard() const { return board_; }
+    LetterBoard *letterBoard() const;
 
     // Buttons of `window` a scan walks, in scan order (available or not).
     static QList<PanelButton *> stopsOf(QWidget *window);

@@ -277,19 +277,15 @@ private slots:
         WindowScanning scanning(&timer);
         Screen s;
         QVERIFY(s.window.showActive());
-        // "Verifica" hands the focus to the keypad's last key, as a screen puts a panel in use.
+        // "Verifica" hands the focus to the keypad's last key, "3" to "Esco", as a screen puts
+        // a panel in use; both panels stay usable.
         QObject::connect(s.actions, &ButtonPanel::pressed, &s.window, [&s](int index) {
-            if (index == 0) {
-                s.keypadFrame->setEnabled(true);
+            if (index == 0)
                 s.keypad->focusButton(2);
-            }
         });
-        // "3" hands it to the actions, leaving the keypad off.
         QObject::connect(s.keypad, &ButtonPanel::pressed, &s.window, [&s](int index) {
-            if (index == 2) {
+            if (index == 2)
                 s.actions->focusButton(1);
-                s.keypadFrame->setEnabled(false);
-            }
         });
         s.keypad->button(1)->hide();
         scanning.setSettings(settingsFor(Method::OneSwitch));

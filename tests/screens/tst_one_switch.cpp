@@ -1,0 +1,358 @@
+// The whole program with one switch: the scan walks the real screens and message panels by
+// itself, on a fake clock, and one key chooses.
+#include "support_app.h"
+#include "support_exercise_pupil.h"
+
+#include "core/drill_settings.h"
+#include "input/button_panel.h"
+#include "input/support_fake_scan_timer.h"
+#include "input/window_scanning.h"
+#include "screens/exercise_screen.h"
+#include "screens/main_screen.h"
+#include "screens/message_panel.h"
+#include "screens/report_screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+constexpr int kInterval = 500;   // the shortest scan a teacher can set
+constexpr int kTick = 100;       // how far the pupil's clock moves between looks
+
+// A pupil with one switch: watches the highlight and presses the one key when it reaches the
+// wanted button. Waking a paused scan costs a press, as it does the pupil.
+struct OneKeyPupil {
+    FakeScanTimer timer;
+    WindowScanning scanning{&timer};
+    int presses = 0;
+    QString error;
+
+    OneKeyPupil()
+    {
+        AccessSettings one;
+        one.inputMethod = AccessSettings::InputMethod::OneSwitch;
+        one.scanIntervalMs = kInterval;
+        one.firstStopExtraMs = kInterval;
+        one.roundsBeforePause = 3;
+        scanning.setSettings(one);
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QString inTurn() const
+    {
+        PanelButton *b = scanning.stopInTurn();
+        return b ? b->caption() : QString();
+    }
+
+    bool press(const std::function<bool(PanelButton *)> &wanted, const QString &what)
+    {
+        settle();
+        for (int waited = 0; waited < 120000; waited += kTick) {
+            if (PanelButton *b = scanning.stopInTurn(); b && wanted(b)) {
+                ++presses;
+                scanning.press();
+                runQueuedCalls();
+                settle();
+                return true;
+            }
+            if (scanning.scanner().paused()) {
+                ++presses;
+                scanning.press();
+            }
+            timer.advance(kTick);
+        }
+        error = QStringLiteral("the scan never reaches %1 (in turn: \"%2\")").arg(what, inTurn());
+        return false;
+    }
+    bool choose(const QString &caption)
+    {
+        return press([&](PanelButton *b) { return b->caption() == caption; },
+                     QStringLiteral("\"%1\"").arg(caption));
+    }
+    bool chooseNamed(const QString &name)
+    {
+        return press([&](PanelButton *b) { return b->objectName() == name; }, name);
+    }
+    bool type(const QString &answer)
+    {
+        for (QChar c : answer) {
+            if (!choose(QString(c)))
+                return false;
+        }
+        return true;
+    }
+};
+
+FrmOperativo *exerciseScreen(TestApp &app)
+{
+    return qobject_cast<FrmOperativo *>(app.registry.find(QStringLiteral("FrmOperativo")));
+}
+
+} // namespace
+
+class TestOneSwitch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeDrillWithOneKey();
+    void scanBeginsOnThePanelInUseAfterAChoice_data();
+    void scanBeginsOnThePanelInUseAfterAChoice();
+    void mainScreenChoicesMoveTheScanOn_data();
+    void mainScreenChoicesMoveTheScanOn();
+    void smallScreensAreScanned_data();
+    void smallScreensAreScanned();
+};
+
+// From the main screen to the report's printer message, pressing one key only.
+void TestOneSwitch::wholeDrillWithOneKey()
+{
+    TestApp app;
+    app.context.openExerciseScreen = openExerciseScreen;
+    app.context.openReportScreen = openReportScreen;
+    app.printer.nextOutcome = PrintOutcome::queueStopped(QStringLiteral("Aula"));
+    OneKeyPupil pupil;
+    auto *main = new FrmInizio(app.context);
+    main->resize(1280, 760);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    app.state.operationMode = Integer(7);   // all four operations: both keypads come up
+    OneKeyPupil::settle();
+    QCOMPARE(pupil.scanning.scannedWindow(), main);
+
+    // Objective 6 lies behind "Cambia gli obiettivi"; then level 4 and "Avanti".
+    QVERIFY2(pupil.chooseNamed("lblCambiaOb"), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed("Option1(5)"), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed("Option2(3)"), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed("Option3(0)"), qPrintable(pupil.error));
+    QPointer<FrmOperativo> s = exerciseScreen(app);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), s.data());
+    const ExerciseEyes eyes(s);
+
+    // Problem 3: wrong, "No", then right. Problem 5: wrong, then "Sì". Problem 8: wrong three
+    // times with "No" each time, then the intervention's "OK".
+    const std::map<int, int> wrongTries = {{3, 1}, {5, 1}, {8, 3}};
+    int numberProblems = 0, signProblems = 0;
+    for (int k = 1; k <= 20; ++k) {
+        QCOMPARE(int(app.state.exerciseIndex), k);
+        const QString answer = solveReading(eyes.problemReading());
+        QVERIFY2(!answer.isEmpty(), qPrintable(eyes.problemReading()));
+        ++(eyes.numberProblem() ? numberProblems : signProblems);
+        const int tries = wrongTries.count(k) ? wrongTries.at(k) : 0;
+        for (int t = 1; t <= tries; ++t) {
+            QVERIFY2(pupil.type(wrongAnswerFor(answer)), qPrintable(pupil.error));
+            QVERIFY2(pupil.choose("Verifica"), qPrintable(pupil.error));
+            QCOMPARE(eyes.text(Control::LblEsito), QStringLiteral("Errato"));
+            QCOMPARE(eyes.frontPanel(), QStringLiteral("fraAiuto"));
+            if (k == 5)
+                break;
+            QVERIFY2(pupil.choose("No"), qPrintable(pupil.error));
+        }
+        if (k == 5 || k == 8) {
+            if (k == 8)
+                QCOMPARE(eyes.frontPanel(), QStringLiteral("fraIntervento"));
+            QVERIFY2(pupil.choose(k == 5 ? "Sì" : "OK"), qPrintable(pupil.error));
+            QCOMPARE(eyes.correction(), answer);
+        } else {
+            QVERIFY2(pupil.type(answer), qPrintable(pupil.error));
+            QVERIFY2(pupil.choose("Verifica"), qPrintable(pupil.error));
+            QCOMPARE(eyes.text(Control::LblEsito), QStringLiteral("Esatto"));
+        }
+        if (k < 20)
+            QVERIFY2(pupil.choose("Avanti"), qPrintable(pupil.error));
+    }
+    QVERIFY(numberProblems > 0 && signProblems > 0);
+    QCOMPARE(int(app.state.rightCount), 18);
+    QCOMPARE(int(app.state.wrongCount), 5);
+    QCOMPARE(eyes.frontPanel(), QStringLiteral("fraAvviso"));
+    QCOMPARE(pupil.inTurn(), QStringLiteral("Ricomincia"));
+
+    // The end panel's "VISUALIZZA": the report screen, scanned in its turn.
+    QVERIFY2(pupil.choose("VISUALIZZA"), qPrintable(pupil.error));
+    QPointer<QWidget> report = app.registry.find(QStringLiteral("FrmStampaEsercizio"));
+    QVERIFY(report);
+    QVERIFY(QTest::qWaitForWindowActive(report));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), report.data());
+
+    // "STAMPA" meets a stopped printer: its message is answered by the scan as well.
+    bool panelScanned = false;
+    const QStringList messages = runModals(
+        [&] { QVERIFY2(pupil.choose("STAMPA"), qPrintable(pupil.error)); },
+        {[&](QWidget *modal) {
+            OneKeyPupil::settle();
+            panelScanned = pupil.scanning.scannedWindow() == modal
+                           && qobject_cast<MessagePanel *>(modal);
+            QVERIFY2(pupil.choose("No"), qPrintable(pupil.error));
+            QVERIFY(!modal->isVisible());
+        }});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QStringLiteral("Aula")), qPrintable(messages.first()));
+    QVERIFY(panelScanned);
+    QCOMPARE(app.printer.pages.size(), 1);
+    report->activateWindow();   // as the window manager does once the message is gone
+    QVERIFY(QTest::qWaitForWindowActive(report));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), report.data());
+    QVERIFY(pupil.scanning.stopInTurn());
+    QCOMPARE(pupil.scanning.stopInTurn()->window(), report.data());
+    QVERIFY(pupil.presses > 60);
+    delete report.data();
+    delete s.data();
+    delete main;
+}
+
+// After each kind of choice on the exercise screen the scan begins on the panel the choice
+// brought into use, on its first stop, and stays there one interval longer.
+void TestOneSwitch::scanBeginsOnThePanelInUseAfterAChoice_data()
+{
+    QTest::addColumn<QStringList>("before");   // "right"/"wrong": type that answer
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("firstStop");
+    const QStringList wrongTry = {"wrong", "Verifica"};
+    QTest::newRow("Cancella: the keypad") << QStringList{"5", "7"} << "Cancella" << "fraTastierino" << "0";
+    QTest::newRow("a wrong answer: the help offer") << QStringList{"wrong"} << "Verifica" << "fraAiuto" << "No";
+    QTest::newRow("help refused: the keypad") << wrongTry << "No" << "fraTastierino" << "0";
+    QTest::newRow("help taken: Avanti") << wrongTry << "Sì" << "fraTastierino" << "Avanti";
+    QTest::newRow("the third refusal: the intervention")
+        << (wrongTry + QStringList{"No"} + wrongTry + QStringList{"No"} + wrongTry) << "No"
+        << "fraIntervento" << "OK";
+    QTest::newRow("the intervention's OK: Avanti")
+        << (wrongTry + QStringList{"No"} + wrongTry + QStringList{"No"} + wrongTry + QStringList{"No"})
+        << "OK" << "fraTastierino" << "Avanti";
+    QTest::newRow("a right answer: Avanti") << QStringList{"right"} << "Verifica" << "fraTastierino" << "Avanti";
+    QTest::newRow("Avanti: the next problem's keypad") << QStringList{"right", "Verifica"} << "Avanti"
+                                                       << "fraTastierino" << "0";
+}
+
+void TestOneSwitch::scanBeginsOnThePanelInUseAfterAChoice()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, choice);
+    QFETCH(QString, panel);
+    QFETCH(QString, firstStop);
+
+    TestApp app;
+    chooseObjective(app.state, 2);   // number problems only
+    chooseLevel(app.state, 2);
+    app.state.operationMode = Integer(1);
+    OneKeyPupil pupil;
+    QPointer<FrmOperativo> s = qobject_cast<FrmOperativo *>(openExerciseScreen(app.context));
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), s.data());
+    const ExerciseEyes eyes(s);
+    const QString answer = solveReading(eyes.problemReading());
+    QVERIFY2(!answer.isEmpty(), qPrintable(eyes.problemReading()));
+    for (const QString &step : before) {
+        const bool ok = step == "right"   ? pupil.type(answer)
+                        : step == "wrong" ? pupil.type(wrongAnswerFor(answer))
+                                          : pupil.choose(step);
+        QVERIFY2(ok, qPrintable(step + ": " + pupil.error));
+    }
+    QVERIFY2(pupil.choose(choice), qPrintable(pupil.error));
+    QCOMPARE(eyes.frontPanel(), panel);
+    QCOMPARE(pupil.inTurn(), firstStop);
+    QCOMPARE(eyes.focusCaption(), firstStop);
+    QVERIFY(pupil.scanning.frameOf(s)->isVisible());
+    QCOMPARE(pupil.scanning.frameOf(s)->button()->caption(), firstStop);
+    pupil.timer.advance(2 * kInterval - 1);
+    QCOMPARE(pupil.inTurn(), firstStop);
+    pupil.timer.advance(1);
+    QVERIFY(pupil.inTurn() != firstStop || eyes.usableButtons().size() == 1);
+    delete s.data();
+}
+
+// The main screen joins its panels in one ring; a choice there hands the focus to the next
+// panel, and the scan begins on it rather than back at the objectives.
+void TestOneSwitch::mainScreenChoicesMoveTheScanOn_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("firstStop");
+    QTest::newRow("an objective: the levels") << QStringList{} << "Option1(1)" << "Option2(0)";
+    QTest::newRow("a level: Avanti") << QStringList{"Option1(1)"} << "Option2(2)" << "Option3(0)";
+}
+
+void TestOneSwitch::mainScreenChoicesMoveTheScanOn()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, choice);
+    QFETCH(QString, firstStop);
+
+    TestApp app;
+    OneKeyPupil pupil;
+    auto *main = new FrmInizio(app.context);
+    main->resize(1280, 760);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    OneKeyPupil::settle();
+    for (const QString &name : before)
+        QVERIFY2(pupil.chooseNamed(name), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed(choice), qPrintable(pupil.error));
+    QVERIFY(pupil.scanning.stopInTurn());
+    QCOMPARE(pupil.scanning.stopInTurn()->objectName(), firstStop);
+    pupil.timer.advance(2 * kInterval - 1);
+    QCOMPARE(pupil.scanning.stopInTurn()->objectName(), firstStop);
+    delete main;
+}
+
+// The small screens and the plain message: scanned as soon as they open, closed by the scan.
+void TestOneSwitch::smallScreensAreScanned_data()
+{
+    QTest::addColumn<QString>("opener");   // a menu entry, or how the main screen opens it
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("not set up") << "notice" << "frmNonFunziona";
+    QTest::newRow("examples") << "mnuEsempi" << "frmEsempi";
+    QTest::newRow("about") << "mnuInfo" << "frmAutore";
+    QTest::newRow("grading scale") << "mnuValutazione" << "FrmValutazione";
+    QTest::newRow("plain message") << "message" << "msgAvviso";
+}
+
+void TestOneSwitch::smallScreensAreScanned()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, screen);
+    TestApp app;
+    OneKeyPupil pupil;
+    auto *main = new FrmInizio(app.context);
+    main->resize(1280, 760);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    OneKeyPupil::settle();
+    QString scanned, chosen;
+    const QString opened = runModal(
+        [&] {
+            if (opener == "message")
+                showMessage(main, QStringLiteral("PROVA"), QStringLiteral("Un avviso"));
+            else if (opener == "notice")
+                main->openNotSetUpNotice();
+            else
+                main->findChild<QAction *>(opener)->trigger();
+        },
+        [&](QWidget *modal) {
+            OneKeyPupil::settle();
+            scanned = pupil.scanning.scannedWindow() ? pupil.scanning.scannedWindow()->objectName()
+                                                     : QString();
+            chosen = pupil.inTurn();
+            QVERIFY2(pupil.press([](PanelButton *) { return true; }, "any"), qPrintable(pupil.error));
+            QVERIFY(!modal->isVisible());
+        });
+    QCOMPARE(opened, screen);
+    QCOMPARE(scanned, screen);
+    QCOMPARE(chosen, screen == "msgAvviso" ? QStringLiteral("OK") : QStringLiteral("C h i u d i"));
+    delete main;
+}
+
+QTEST_MAIN(TestOneSwitch)
+#include "tst_one_switch.moc"
