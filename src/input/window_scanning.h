@@ -2,6 +2,7 @@
 
 #include "core/access_settings.h"
 #include "input/auto_scanner.h"
+#include "input/button_panel.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class LetterBoard;
-class PanelButton;
 
 // The thick frame around the stop in turn, drawn over a window on top of its controls: black
 // with a yellow core, so it shows on light and dark faces alike. It never takes the mouse or

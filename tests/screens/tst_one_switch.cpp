@@ -6,6 +6,7 @@
 #include "core/drill_settings.h"
 #include "input/button_panel.h"
 #include "input/support_fake_scan_timer.h"
+#include "input/switch_input.h"
 #include "input/window_scanning.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
@@ -24,23 +25,35 @@ namespace {
 constexpr int kInterval = 500;   // the shortest scan a teacher can set
 constexpr int kTick = 100;       // how far the pupil's clock moves between looks
 
-// A pupil with one switch: watches the highlight and presses the one key when it reaches the
-// wanted button. Waking a paused scan costs a press, as it does the pupil.
+// A pupil with one switch, SPACE, as main.cpp wires it: watches the highlight and presses the
+// key when it reaches the wanted button, never within the pause after a choice (the switch
+// would not count it). Waking a paused scan costs a press, as it does the pupil.
 struct OneKeyPupil {
     FakeScanTimer timer;
     WindowScanning scanning{&timer};
-    int presses = 0;
+    SwitchInput key;
+    AccessSettings settings;
+    int presses = 0;   // counted by the switch
+    qint64 lastPress = -1000000;
     QString error;
 
     OneKeyPupil()
     {
-        AccessSettings one;
-        one.inputMethod = AccessSettings::InputMethod::OneSwitch;
-        one.scanIntervalMs = kInterval;
-        one.firstStopExtraMs = kInterval;
-        one.roundsBeforePause = 3;
-        scanning.setSettings(one);
+        settings.inputMethod = AccessSettings::InputMethod::OneSwitch;
+        settings.scanIntervalMs = kInterval;
+        settings.firstStopExtraMs = kInterval;
+        settings.roundsBeforePause = 3;
+        settings.switchInput = AccessSettings::SwitchInput::Space;
+        key.setClock([this] { return timer.now; });
+        key.setSettings(settings);
+        scanning.setSettings(settings);
+        qApp->installEventFilter(&key);
+        QObject::connect(&key, &SwitchInput::pressed, &scanning, [this] {
+            ++presses;
+            scanning.press();
+        });
     }
+    ~OneKeyPupil() { qApp->removeEventFilter(&key); }
 
     static void settle()
     {
@@ -54,21 +67,38 @@ struct OneKeyPupil {
         return b ? b->caption() : QString();
     }
 
+    // SPACE down and up, to the window that has the keyboard.
+    void hit()
+    {
+        QWidget *target = QApplication::activeModalWidget();
+        if (!target)
+            target = QApplication::activeWindow();
+        if (!target)
+            return;
+        lastPress = timer.now;
+        QTest::keyPress(target->windowHandle(), Qt::Key_Space);
+        QTest::keyRelease(target->windowHandle(), Qt::Key_Space);
+    }
+
     bool press(const std::function<bool(PanelButton *)> &wanted, const QString &what)
     {
         settle();
-        for (int waited = 0; waited < 120000; waited += kTick) {
-            if (PanelButton *b = scanning.stopInTurn(); b && wanted(b)) {
-                ++presses;
-                scanning.press();
+        const qint64 end = timer.now + 120000;
+        while (timer.now < end) {
+            const bool mayPress = timer.now - lastPress >= settings.pauseAfterChoiceMs;
+            if (PanelButton *b = scanning.stopInTurn(); b && wanted(b) && mayPress) {
+                const int before = presses;
+                hit();
                 runQueuedCalls();
                 settle();
+                if (presses != before + 1) {
+                    error = QStringLiteral("SPACE did not reach the switch");
+                    return false;
+                }
                 return true;
             }
-            if (scanning.scanner().paused()) {
-                ++presses;
-                scanning.press();
-            }
+            if (scanning.scanner().paused() && mayPress)
+                hit();
             timer.advance(kTick);
         }
         error = QStringLiteral("the scan never reaches %1 (in turn: \"%2\")").arg(what, inTurn());
