@@ -191,7 +191,7 @@ PanelButton *WindowScanning::stopInTurn() const
     auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
     if (!isAvailable(focused) || insideLetterBoard(focused))
         return nullptr;
-    if (oneSwitch() && (board_ || scanner_.current() < 0))
+    if (oneSwitch() && (lent_ || scanner_.current() < 0))
         return nullptr;
     return focused;
 }
@@ -217,11 +217,8 @@ void WindowScanning::setSettings(const AccessSettings &settings)
     scanner_.setTiming({settings.scanIntervalMs, settings.firstStopExtraMs,
                         settings.roundsBeforePause});
     if (!oneSwitch()) {
-        if (board_) {
-            board_->scanWith(nullptr);
-            board_ = nullptr;
-            installCallbacks();
-        }
+        if (lent_)
+            lendTo(nullptr);
         scanner_.stop();
         window_ = nullptr;
     } else if (before.inputMethod != settings.inputMethod || before.scanIntervalMs
@@ -229,11 +226,8 @@ void WindowScanning::setSettings(const AccessSettings &settings)
                || before.roundsBeforePause != settings.roundsBeforePause) {
         // A new timing shows at once: the scan begins again with it.
         window_ = nullptr;
-        if (board_) {
-            board_->scanWith(nullptr);
-            board_ = nullptr;
-            installCallbacks();
-        }
+        if (lent_)
+            lendTo(nullptr);
         refresh();
     }
     updateFrame();
@@ -279,7 +273,7 @@ void WindowScanning::onFocusChanged(QWidget *, QWidget *now)
     if (!oneSwitch())
         return;
     auto *button = qobject_cast<PanelButton *>(now);
-    if (button && !board_) {
+    if (button && !lent_) {
         const QList<PanelButton *> stops = stopsOf(currentWindow());
         if (stops.value(scanner_.current()) != button)
             focusMovedByProgram_ = true;
@@ -321,7 +315,7 @@ void WindowScanning::refresh()
         updateFrame();
         return;
     }
-    if (board_) {
+    if (lent_) {
         lendTo(nullptr);
         startOn(window);
         return;
@@ -342,8 +336,12 @@ void WindowScanning::lendTo(LetterBoard *board)
     if (board_)
         board_->scanWith(nullptr);
     board_ = board;
+    lent_ = board != nullptr;
     scanner_.stop();
     if (board) {
+        // A board that goes away without being hidden first gives the scanner back too.
+        connect(board, &QObject::destroyed, this, &WindowScanning::scheduleRefresh,
+                Qt::UniqueConnection);
         scanner_.firstStop = nullptr;
         board->setHighlightWidth(highlightWidth(referenceSize(board->window()),
                                                 settings_.highlightSize));

@@ -109,6 +109,7 @@ private:
     AccessSettings settings_;
     QPointer<QWidget> window_;
     QPointer<LetterBoard> board_;
+    bool lent_ = false;              // the scanner is the board's (even if it has gone)
     QHash<QWidget *, QPointer<HighlightFrame>> frames_;
     QPointer<HighlightFrame> shown_;
     bool moving_ = false;            // the scan itself is moving the focus

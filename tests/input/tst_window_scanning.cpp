@@ -365,6 +365,16 @@ private slots:
         QCOMPARE(scanning.stopInTurn()->window(), &s.window);
         scanning.press();
         QCOMPARE(s.window.log.size(), 1);
+
+        // A board deleted while shown gives the scanner back as well.
+        board->show();
+        settle();
+        QCOMPARE(scanning.letterBoard(), board);
+        delete board;
+        settle();
+        QVERIFY(scanning.stopInTurn());
+        QCOMPARE(scanning.stopInTurn()->window(), &s.window);
+        QVERIFY(timer.active());
     }
 };
 
