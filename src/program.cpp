@@ -5,6 +5,8 @@
 #include "core/drill_settings.h"
 #include "core/program_state.h"
 #include "core/random.h"
+#include "input/switch_input.h"
+#include "input/window_scanning.h"
 #include "printing/print_handover.h"
 #include "printing/printer_port.h"
 #include "screens/app_context.h"
@@ -96,6 +98,19 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     context.openCertificateScreen = openCertificateScreen;
     context.openRecordScreen = openRecordScreen;
     context.access = loadAccessSettings(accessSettingsPath(state));
+    // The switch sees every key and click first; with one switch its presses drive the scan.
+    // The highlight frame of both switch methods and the automatic scan of one switch follow
+    // whatever window is in use; a change of the settings shows at once.
+    SwitchInput switchInput;
+    switchInput.setSettings(context.access);
+    app.installEventFilter(&switchInput);
+    WindowScanning scanning;
+    scanning.setSettings(context.access);
+    QObject::connect(&switchInput, &SwitchInput::pressed, &scanning, &WindowScanning::press);
+    context.accessChanged = [&context, &switchInput, &scanning] {
+        switchInput.setSettings(context.access);
+        scanning.setSettings(context.access);
+    };
     // The class's record book, beside the objectives file; opened when first needed.
     RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
     RecordKeeper keeper(context, book);

@@ -5,6 +5,7 @@
 
 #include "core/drill_settings.h"
 #include "input/button_panel.h"
+#include "input/letter_board.h"
 #include "input/support_fake_scan_timer.h"
 #include "input/switch_input.h"
 #include "input/window_scanning.h"
@@ -91,7 +92,9 @@ struct OneKeyPupil {
                 hit();
                 runQueuedCalls();
                 settle();
-                if (presses != before + 1) {
+                // A press that opens a modal window returns after the window has been answered,
+                // by more presses.
+                if (presses <= before) {
                     error = QStringLiteral("SPACE did not reach the switch");
                     return false;
                 }
@@ -113,6 +116,44 @@ struct OneKeyPupil {
     {
         return press([&](PanelButton *b) { return b->objectName() == name; }, name);
     }
+    // Writes on the letter board that holds the scan: the row, then the key, for each one.
+    bool write(LetterBoard *board, const QStringList &keys)
+    {
+        const QList<QStringList> rows = LetterBoard::layout();
+        for (const QString &key : keys) {
+            int row = -1;
+            for (int r = 0; r < rows.size() && row < 0; ++r)
+                row = rows[r].contains(key) ? r : -1;
+            if (row < 0) {
+                error = QStringLiteral("no key ") + key;
+                return false;
+            }
+            if (!waitAndHit([&] { return !board->inRow() && board->rowInTurn() == row; })
+                || !waitAndHit([&] { return board->inRow() && board->keyInTurn() == key; })) {
+                error = QStringLiteral("the board never reaches ") + key;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool waitAndHit(const std::function<bool()> &ready)
+    {
+        settle();
+        const qint64 end = timer.now + 120000;
+        while (timer.now < end) {
+            const bool mayPress = timer.now - lastPress >= settings.pauseAfterChoiceMs;
+            if (mayPress && !scanning.scanner().paused() && ready()) {
+                hit();
+                settle();
+                return true;
+            }
+            if (scanning.scanner().paused() && mayPress)
+                hit();
+            timer.advance(kTick);
+        }
+        return false;
+    }
+
     bool type(const QString &answer)
     {
         for (QChar c : answer) {
@@ -151,6 +192,7 @@ void TestOneSwitch::wholeDrillWithOneKey()
     app.context.openReportScreen = openReportScreen;
     app.printer.nextOutcome = PrintOutcome::queueStopped(QStringLiteral("Aula"));
     OneKeyPupil pupil;
+    app.context.access = pupil.settings;
     auto *main = new FrmInizio(app.context);
     main->resize(1280, 760);
     main->show();
@@ -234,6 +276,21 @@ void TestOneSwitch::wholeDrillWithOneKey()
     QVERIFY(QTest::qWaitForWindowActive(report));
     QTRY_COMPARE(pupil.scanning.scannedWindow(), report.data());
     QVERIFY(pupil.scanning.stopInTurn());
+    QCOMPARE(pupil.scanning.stopInTurn()->window(), report.data());
+
+    // The name on the letter board, which borrows the scan while it is shown.
+    QVERIFY2(pupil.choose("SCRIVI IL NOME"), qPrintable(pupil.error));
+    auto *board = report->findChild<LetterBoard *>();
+    QVERIFY(board);
+    QVERIFY(board->isVisible());
+    QCOMPARE(pupil.scanning.letterBoard(), board);
+    QVERIFY2(pupil.write(board, {"N", "O", "È", "Fine"}), qPrintable(pupil.error));
+    OneKeyPupil::settle();
+    QVERIFY(!board->isVisible());
+    QCOMPARE(app.state.pupilName, QStringLiteral("NOÈ"));
+    QCOMPARE(pupil.scanning.letterBoard(), nullptr);
+    // Back on the report's buttons, from the first of the panel the name's end focused.
+    QCOMPARE(pupil.inTurn(), QStringLiteral("E S C I"));
     QCOMPARE(pupil.scanning.stopInTurn()->window(), report.data());
     QVERIFY(pupil.presses > 60);
     delete report.data();
