@@ -343,16 +343,34 @@ void WindowScanning::lendTo(LetterBoard *board)
         connect(board, &QObject::destroyed, this, &WindowScanning::scheduleRefresh,
                 Qt::UniqueConnection);
         scanner_.firstStop = nullptr;
-        board->setHighlightWidth(highlightWidth(referenceSize(board->window()),
-                                                settings_.highlightSize));
+        sizeBoard(board);
         board->scanWith(&scanner_);
     } else {
         installCallbacks();
     }
 }
 
+void WindowScanning::sizeBoard(LetterBoard *board)
+{
+    const int width = highlightWidth(referenceSize(board->window()), settings_.highlightSize);
+    if (board == sizedBoard_ && width == sizedWidth_)
+        return;
+    sizedBoard_ = board;
+    sizedWidth_ = width;
+    board->setHighlightWidth(width);
+}
+
 void WindowScanning::updateFrame()
 {
+    // The letter board frames its own stops, as thick as the settings say.
+    if (settings_.inputMethod != AccessSettings::InputMethod::MouseKeyboard) {
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (auto *board = qobject_cast<LetterBoard *>(w)) {
+                sizeBoard(board);
+                break;
+            }
+        }
+    }
     PanelButton *button = stopInTurn();
     if (shown_ && (!button || shown_->window() != button->window())) {
         shown_->follow(nullptr, settings_.highlightSize);

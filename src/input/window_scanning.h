@@ -103,6 +103,7 @@ private:
     void lendTo(LetterBoard *board);
     void installCallbacks();
     void updateFrame();
+    void sizeBoard(LetterBoard *board);
 
     std::unique_ptr<ScanTimer> ownTimer_;
     AutoScanner scanner_;
@@ -110,6 +111,8 @@ private:
     QPointer<QWidget> window_;
     QPointer<LetterBoard> board_;
     bool lent_ = false;              // the scanner is the board's (even if it has gone)
+    QPointer<LetterBoard> sizedBoard_;   // the board last given the frame width, and the width
+    int sizedWidth_ = 0;
     QHash<QWidget *, QPointer<HighlightFrame>> frames_;
     QPointer<HighlightFrame> shown_;
     bool moving_ = false;            // the scan itself is moving the focus

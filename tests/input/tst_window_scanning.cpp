@@ -332,8 +332,9 @@ private slots:
         auto *board = new LetterBoard(&s.window);
         board->setGeometry(0, 400, 800, 200);
         board->hide();
+        s.window.resize(1280, 800);
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::OneSwitch));
+        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large));
         settle();
         QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
         const QStringList stops = [&] {
@@ -354,6 +355,14 @@ private slots:
         QVERIFY(board->inRow());
         timer.advance(1000);            // its second key
         const QString key = board->keyInTurn();
+        // The key in turn framed as thick as the settings say: 12 px, large, at 1280 x 800.
+        auto *cornice = board->findChild<QFrame *>("Cornice");
+        QVERIFY(cornice && cornice->isVisible());
+        PanelButton *keyButton = nullptr;
+        for (PanelButton *b : board->findChildren<PanelButton *>())
+            keyButton = b->caption() == key ? b : keyButton;
+        QVERIFY(keyButton);
+        QCOMPARE(cornice->width() - keyButton->width(), 2 * 12);
         scanning.press();
         QCOMPARE(board->name(), key);
         QCOMPARE(s.window.log, QStringList());
