@@ -9,10 +9,15 @@
 #include "input/support_fake_scan_timer.h"
 #include "input/switch_input.h"
 #include "input/window_scanning.h"
+#include "record/record_book.h"
+#include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
+#include "screens/record_keeper.h"
+#include "screens/record_screen.h"
 #include "screens/report_screen.h"
+#include "screens/worksheet_screen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +185,8 @@ private slots:
     void scanBeginsOnThePanelInUseAfterAChoice();
     void mainScreenChoicesMoveTheScanOn_data();
     void mainScreenChoicesMoveTheScanOn();
+    void everyScreenIsScannedWhenItOpens_data();
+    void everyScreenIsScannedWhenItOpens();
     void smallScreensAreScanned_data();
     void smallScreensAreScanned();
 };
@@ -392,6 +399,49 @@ void TestOneSwitch::mainScreenChoicesMoveTheScanOn()
     pupil.timer.advance(2 * kInterval - 1);
     QCOMPARE(pupil.scanning.stopInTurn()->objectName(), firstStop);
     delete main;
+}
+
+// Each large screen, opened as the program opens it, is scanned at once, nothing to add to it.
+void TestOneSwitch::everyScreenIsScannedWhenItOpens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("exercise") << "FrmOperativo";
+    QTest::newRow("report") << "FrmStampaEsercizio";
+    QTest::newRow("certificate") << "FrmAttestato";
+    QTest::newRow("worksheets") << "FrmStampaSchede";
+    QTest::newRow("record book") << "FrmRegistro";
+}
+
+void TestOneSwitch::everyScreenIsScannedWhenItOpens()
+{
+    QFETCH(QString, screen);
+    TestApp app;
+    chooseObjective(app.state, 2);
+    chooseLevel(app.state, 2);
+    app.state.operationMode = Integer(1);
+    RecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
+    RecordKeeper keeper(app.context, book);
+    app.context.recordKeeper = &keeper;
+    OneKeyPupil pupil;
+    const std::map<QString, QWidget *(*)(AppContext &)> openers = {
+        {"FrmOperativo", openExerciseScreen},  {"FrmStampaEsercizio", openReportScreen},
+        {"FrmAttestato", openCertificateScreen}, {"FrmStampaSchede", openWorksheetScreen},
+        {"FrmRegistro", openRecordScreen}};
+    QPointer<QWidget> window = openers.at(screen)(app.context);
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), screen);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), window.data());
+    PanelButton *first = pupil.scanning.stopInTurn();
+    QVERIFY(first);
+    QCOMPARE(first->window(), window.data());
+    QVERIFY(pupil.scanning.frameOf(window)->isVisible());
+    // It moves on by itself, to another button of the same screen.
+    pupil.timer.advance(2 * kInterval);
+    QVERIFY(pupil.scanning.stopInTurn());
+    QVERIFY(pupil.scanning.stopInTurn() != first);
+    QCOMPARE(pupil.scanning.stopInTurn()->window(), window.data());
+    delete window.data();
 }
 
 // The small screens and the plain message: scanned as soon as they open, closed by the scan.
