@@ -14,6 +14,7 @@
 #include "screens/exercise_screen.h"
 #include "record/record_book.h"
 #include "screens/main_screen.h"
+#include "screens/program_speech.h"
 #include "screens/program_style.h"
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
@@ -115,6 +116,8 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
     RecordKeeper keeper(context, book);
     context.recordKeeper = &keeper;
+    // The speech engine starts only once speech is wanted.
+    ProgramSpeech speech(context);
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();

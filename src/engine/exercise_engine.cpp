@@ -213,7 +213,8 @@ void ExerciseEngine::build(Operation operation)
         }
     }
 
-    if (const auto problem = composeProblem(operation, code, state_.numA, state_.numB)) {
+    const std::optional<Problem> posed = composeProblem(operation, code, state_.numA, state_.numB);
+    if (const auto &problem = posed) {
         // The keypad first, then the cells.
         if (isNumberProblem(code)) {
             view_.setFrameEnabled(Frame::fraTastierino, true);
@@ -250,6 +251,8 @@ void ExerciseEngine::build(Operation operation)
     view_.alignLeft(Control::lblLineeS, Control::lblSegno2, 0);
 
     state_.problemStartTime = float(clock_.secondsSinceMidnight());
+    if (posed)
+        view_.problemPosed(*posed);
 }
 
 void ExerciseEngine::applyProblem(const Problem &problem)
@@ -376,6 +379,7 @@ void ExerciseEngine::checkAnswer()
         recordRightAnswer();
         disableAllPanels();
         showFinishedKeypad();
+        view_.answerJudged(true);
         checkDrillEnd();
     } else {
         setCaption(Control::LblEsito, QStringLiteral("Errato"));
@@ -385,6 +389,8 @@ void ExerciseEngine::checkAnswer()
         disableAllPanels();
         showPanel(Frame::fraAiuto);
         view_.setFocus({ButtonArray::Option3, HelpKey::No});
+        view_.answerJudged(false);
+        view_.helpOffered();
     }
 }
 
@@ -398,6 +404,7 @@ void ExerciseEngine::NoNo()
         showPanel(Frame::fraIntervento);
         view_.setFocus({ButtonArray::optOK, 0});
         state_.wrongTries = 0;
+        view_.interventionShown();
         return;
     }
     hideCrosses();
@@ -510,6 +517,7 @@ void ExerciseEngine::nextProblem()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
+        view_.drillEnded();
         return;
     }
     setCaption(Control::lblCorrezione, QString());
@@ -538,6 +546,7 @@ void ExerciseEngine::checkDrillEnd()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
+        view_.drillEnded();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "screens/record_keeper.h"
 #include "screens/proportional_layout.h"
 #include "screens/twips.h"
+#include "speech/drill_narrator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,6 +118,8 @@ FrmOperativo::FrmOperativo(AppContext &context, QWidget *parent)
     ctx_.registry.add(this);
     buildControls();
     buildMenus();
+    // Before the engine, which poses the first problem through it.
+    narrator_ = new DrillNarrator(ctx_.speaker, [&ctx = ctx_] { return ctx.access.speech; }, this);
     engine_ = std::make_unique<ExerciseEngine>(ctx_.state, ctx_.random, ctx_.clock, *this);
     if (ctx_.recordKeeper)
         engine_->setRecorder(ctx_.recordKeeper);
@@ -609,6 +612,32 @@ void FrmOperativo::closeScreen()
 {
     // "Esco" is still being pressed: close once the press is over.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// What the drill has come to, said aloud when speech is on.
+void FrmOperativo::problemPosed(const Problem &problem)
+{
+    narrator_->problemPosed(problem);
+}
+
+void FrmOperativo::answerJudged(bool right)
+{
+    narrator_->answerJudged(right);
+}
+
+void FrmOperativo::helpOffered()
+{
+    narrator_->helpOffered();
+}
+
+void FrmOperativo::interventionShown()
+{
+    narrator_->interventionShown();
+}
+
+void FrmOperativo::drillEnded()
+{
+    narrator_->drillEnded();
 }
 
 // --- Lookups -------------------------------------------------------------------------------

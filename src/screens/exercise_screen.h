@@ -12,6 +12,7 @@
 #include <vector>
 
 class ButtonPanel;
+class DrillNarrator;
 class PanelButton;
 class ProportionalLayout;
 class QAction;
@@ -63,6 +64,11 @@ public:
     void setMenuEntryEnabled(MenuEntry entry, bool enabled) override;
     void openReport() override;
     void closeScreen() override;
+    void problemPosed(const Problem &problem) override;
+    void answerJudged(bool right) override;
+    void helpOffered() override;
+    void interventionShown() override;
+    void drillEnded() override;
     using QWidget::setFocus;
 
     // Puts the five panels on the corner marked by lblRiferimento.
@@ -109,6 +115,7 @@ private:
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
     std::unique_ptr<ExerciseEngine> engine_;
+    DrillNarrator *narrator_ = nullptr;
 
     std::map<Control, QLabel *> labels_;
     std::map<Frame, QFrame *> frames_;

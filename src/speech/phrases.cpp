@@ -55,6 +55,10 @@ QString spoken(const QString &shown)
 
 QString signWord(const QString &sign)
 {
+    if (sign == QLatin1String("<"))
+        return QStringLiteral("minore");
+    if (sign == QLatin1String(">"))
+        return QStringLiteral("maggiore");
     if (sign == QLatin1String("+"))
         return QStringLiteral("più");
     if (sign == QLatin1String("-"))
@@ -123,4 +127,13 @@ QString interventionPhrase()
 QString drillEndPhrase()
 {
     return QStringLiteral("Esercitazione terminata.");
+}
+
+QString keyPhrase(const QString &caption)
+{
+    // A caption on two lines is one phrase.
+    const QString text = caption.simplified();
+    bool isNumber = false;
+    text.toInt(&isNumber);
+    return isNumber ? spoken(text) : signWord(text);
 }

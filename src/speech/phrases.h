@@ -21,3 +21,7 @@ QString verdictPhrase(bool right);
 QString helpOfferPhrase();
 QString interventionPhrase();
 QString drillEndPhrase();
+
+// A button's caption as it is read aloud when the scan reaches it: a number in words ("7" is
+// "sette"), a comparison sign by its name ("<" is "minore"), any other caption as it stands.
+QString keyPhrase(const QString &caption);

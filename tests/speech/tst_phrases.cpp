@@ -77,6 +77,28 @@ private slots:
         QVERIFY(problem);
         QCOMPARE(problemPhrase(*problem), phrase);
     }
+
+    // What the scan reads on reaching a button: keypad digits as numbers, the comparison
+    // signs by name, words as they stand.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("phrase");
+        const QList<std::pair<const char *, const char *>> rows = {
+            {"0", "zero"}, {"7", "sette"}, {"23", "ventitré"}, {"=", "uguale"},
+            {"<", "minore"}, {">", "maggiore"}, {"Cancella", "Cancella"}, {"Sì", "Sì"},
+            {"VISUALIZZA", "VISUALIZZA"}, {"A", "A"}, {"Ti\naiuto?", "Ti aiuto?"},
+            {" 5 ", "cinque"}, {"12345", "12345"}};
+        for (const auto &[caption, phrase] : rows)
+            QTest::newRow(caption) << QString::fromUtf8(caption)
+                                   << QString::fromUtf8(phrase);
+    }
+    void keys()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, phrase);
+        QCOMPARE(keyPhrase(caption), phrase);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPhrases)
