@@ -1,0 +1,313 @@
+#include "support_app.h"
+#include "support_exercise_pupil.h"
+
+#include "core/drill_settings.h"
+#include "input/auto_scanner.h"
+#include "input/button_panel.h"
+#include "input/ring_scanning.h"
+#include "input/scan_ring.h"
+#include "input/support_fake_scan_timer.h"
+#include "screens/exercise_screen.h"
+#include "screens/highlight_reader.h"
+#include "speech/phrases.h"
+#include "support/fake_speaker.h"
+
+#include <QApplication>
+#include <QTest>
+
+using Method = ExerciseHands::Method;
+
+namespace {
+
+// What a pupil should hear for the problem on screen, worked out from the cells as they are
+// shown ("36 : 4 ? 9"), not from the engine's problem: a phrase of another problem, or of the
+// cells in another order, does not match.
+QString phraseFor(const QString &reading, bool numberProblem)
+{
+    const QHash<QString, QString> signs = {{"+", "più"}, {"-", "meno"}, {"x", "per"},
+                                           {":", "diviso"}, {"=", "uguale"}};
+    QStringList words;
+    for (const QString &cell : reading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool isNumber = false;
+        const int n = cell.toInt(&isNumber);
+        if (isNumber)
+            words << numberInWords(n);
+        else if (cell == QLatin1String("?"))
+            words << (numberProblem ? QStringLiteral("quanto") : QStringLiteral("..."));
+        else
+            words << signs.value(cell, cell);
+    }
+    return words.join(QLatin1Char(' '))
+        + (numberProblem ? QStringLiteral("?") : QStringLiteral(": uguale, minore o maggiore?"));
+}
+
+struct Drill {
+    explicit Drill(TestApp &app)
+    {
+        screen = qobject_cast<FrmOperativo *>(openExerciseScreen(app.context));
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+    }
+    ~Drill()
+    {
+        if (screen)
+            screen->close();
+    }
+    FrmOperativo *screen = nullptr;
+};
+
+// The order of a few problems, with each way a problem can go, as the screen shows it: what it
+// reads, the verdicts, the panels and the focus, step by step.
+QStringList playFewProblems(TestApp &app, FrmOperativo *s)
+{
+    const ExerciseEyes eyes(s);
+    ExerciseHands hands(s, Method::Mouse);
+    QStringList seen;
+    auto press = [&](const QString &caption) {
+        if (!hands.press(caption))
+            seen << QStringLiteral("cannot press: ") + hands.error;
+    };
+    auto type = [&](const QString &answer) {
+        if (!hands.type(answer))
+            seen << QStringLiteral("cannot type: ") + hands.error;
+    };
+    auto look = [&] {
+        seen << eyes.problemReading() + " | " + eyes.text(Control::LblEsito) + " | "
+                    + eyes.frontPanel() + " | " + eyes.focusCaption();
+    };
+    app.state.exerciseIndex = 18;
+    for (int k = 0; k < 3; ++k) {
+        look();
+        const QString answer = solveReading(eyes.problemReading());
+        if (k == 1) {
+            type(wrongAnswerFor(answer));
+            press(QStringLiteral("Verifica"));
+            look();
+            press(QStringLiteral("Sì"));
+        } else {
+            type(answer);
+            press(QStringLiteral("Verifica"));
+        }
+        look();
+        if (k < 2)
+            press(QStringLiteral("Avanti"));
+    }
+    return seen;
+}
+
+} // namespace
+
+class TestExerciseSpeech : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Five problems of a drill heard from the start: each problem as it is posed, then what
+    // each answer brings, said once the press is over; a wrong answer and the help offer are
+    // one phrase, so the offer does not cut the verdict short, and so are the last verdict and
+    // the end. "No", "Sì" and "OK" say nothing of their own.
+    void drillIsSpokenInOrder_data()
+    {
+        QTest::addColumn<int>("objective");
+        QTest::addColumn<int>("mode");
+        for (const auto &[objective, kind] : {std::pair{4, "number"}, std::pair{5, "sign"}}) {
+            for (const auto &[mode, operation] :
+                 {std::pair{1, "addition"}, std::pair{2, "subtraction"},
+                  std::pair{4, "multiplication"}, std::pair{5, "division"}})
+                QTest::addRow("%s, %s", kind, operation) << objective << mode;
+        }
+    }
+    void drillIsSpokenInOrder()
+    {
+        QFETCH(int, objective);
+        QFETCH(int, mode);
+        TestApp app;
+        chooseObjective(app.state, objective);
+        chooseLevel(app.state, 4);
+        app.state.operationMode = Integer(mode);
+        FakeSpeaker speaker;
+        app.context.speaker = &speaker;
+        app.context.access.speech = true;
+
+        Drill drill(app);
+        FrmOperativo *s = drill.screen;
+        const ExerciseEyes eyes(s);
+        ExerciseHands hands(s, Method::Mouse);
+        QStringList heard;
+        auto posed = [&] { return phraseFor(eyes.problemReading(), eyes.numberProblem()); };
+        // A press, then what it should have added to what was said.
+        auto step = [&](const QString &press, const std::function<QStringList()> &then) {
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(hands.press(press), qPrintable(hands.error));
+            heard << then();
+            QTRY_COMPARE(speaker.said, heard);
+        };
+        auto nothing = [] { return QStringList(); };
+        auto saying = [](const QString &phrase) {
+            return [phrase] { return QStringList{phrase}; };
+        };
+        auto nextProblem = [&] { step(QStringLiteral("Avanti"), [&] { return QStringList{posed()}; }); };
+        auto answer = [&](bool right, const QString &then) {
+            const QString solution = solveReading(eyes.problemReading());
+            QVERIFY2(hands.type(right ? solution : wrongAnswerFor(solution)), qPrintable(hands.error));
+            step(QStringLiteral("Verifica"), saying(then));
+        };
+        const QString wrongThenOffer = QStringLiteral("Errato. Ti aiuto?");
+
+        // Problem 1 as the screen opens; then on to problem 16, so the drill ends after 20.
+        heard << posed();
+        QTRY_COMPARE(speaker.said, heard);
+        app.state.exerciseIndex = 15;
+        answer(true, QStringLiteral("Esatto!"));
+        nextProblem();
+        // 16: wrong, "No", right.
+        answer(false, wrongThenOffer);
+        step(QStringLiteral("No"), nothing);
+        answer(true, QStringLiteral("Esatto!"));
+        nextProblem();
+        // 17: wrong, "Sì".
+        answer(false, wrongThenOffer);
+        step(QStringLiteral("Sì"), nothing);
+        nextProblem();
+        // 18: three refusals, the program steps in.
+        for (int t = 1; t <= 3; ++t) {
+            answer(false, wrongThenOffer);
+            step(QStringLiteral("No"), t == 3 ? std::function<QStringList()>(saying(QStringLiteral("Ora intervengo io.")))
+                                              : nothing);
+        }
+        step(QStringLiteral("OK"), nothing);
+        // 19 and 20: right; the last verdict comes with the end.
+        nextProblem();
+        answer(true, QStringLiteral("Esatto!"));
+        nextProblem();
+        answer(true, QStringLiteral("Esatto! Esercitazione terminata."));
+        QCOMPARE(eyes.frontPanel(), QStringLiteral("fraAvviso"));
+        // "Ricomincia": problem 1 of the new drill.
+        step(QStringLiteral("Ricomincia"), [&] { return QStringList{posed()}; });
+    }
+
+    // Speech must change nothing of the drill: with speech off, or speech on and no engine to
+    // speak with, the pupil sees just what a program without a speaker shows, and nothing is
+    // said.
+    void drillIsTheSameWithoutSpeech_data()
+    {
+        QTest::addColumn<bool>("speechOn");
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("speech off") << false << true;
+        QTest::newRow("speech on, no engine") << true << false;
+    }
+    void drillIsTheSameWithoutSpeech()
+    {
+        QFETCH(bool, speechOn);
+        QFETCH(bool, engine);
+        QStringList silent;
+        {
+            TestApp app;
+            chooseObjective(app.state, 6);
+            chooseLevel(app.state, 4);
+            app.state.operationMode = 7;
+            Drill drill(app);
+            silent = playFewProblems(app, drill.screen);
+        }
+        QVERIFY2(silent.last().contains(QStringLiteral("fraAvviso")), qPrintable(silent.join('\n')));
+        TestApp app;
+        chooseObjective(app.state, 6);
+        chooseLevel(app.state, 4);
+        app.state.operationMode = 7;
+        FakeSpeaker speaker;
+        speaker.isAvailable = engine;
+        app.context.speaker = &speaker;
+        app.context.access.speech = speechOn;
+        Drill drill(app);
+        QCOMPARE(playFewProblems(app, drill.screen), silent);
+        QTest::qWait(20);
+        QCOMPARE(speaker.said, QStringList());
+    }
+
+    // "leggi il tasto evidenziato": each stop SPACE reaches is read, digits in words and
+    // the comparison signs by name; only with a switch method and speech on.
+    void spaceReadsTheKeyItReaches_data()
+    {
+        QTest::addColumn<int>("objective");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("speechOn");
+        QTest::addColumn<bool>("readKeys");
+        QTest::addColumn<QStringList>("read");
+        const int two = int(AccessSettings::InputMethod::TwoSwitches),
+                  one = int(AccessSettings::InputMethod::OneSwitch),
+                  mouse = int(AccessSettings::InputMethod::MouseKeyboard);
+        QTest::newRow("number keypad, two switches")
+            << 4 << two << true << true << QStringList{"uno", "due", "tre"};
+        QTest::newRow("sign keypad, two switches")
+            << 5 << two << true << true << QStringList{"maggiore", "minore", "uguale"};
+        QTest::newRow("one switch") << 4 << one << true << true << QStringList{"uno", "due", "tre"};
+        QTest::newRow("mouse and keyboard") << 4 << mouse << true << true << QStringList{};
+        QTest::newRow("setting off") << 4 << two << true << false << QStringList{};
+        QTest::newRow("speech off") << 4 << two << false << true << QStringList{};
+    }
+    void spaceReadsTheKeyItReaches()
+    {
+        QFETCH(int, objective);
+        QFETCH(int, method);
+        QFETCH(bool, speechOn);
+        QFETCH(bool, readKeys);
+        QFETCH(QStringList, read);
+        TestApp app;
+        chooseObjective(app.state, objective);
+        chooseLevel(app.state, 1);
+        app.state.operationMode = 1;
+        FakeSpeaker speaker;
+        app.context.speaker = &speaker;
+        app.context.access.speech = speechOn;
+        app.context.access.readHighlighted = readKeys;
+        app.context.access.inputMethod = AccessSettings::InputMethod(method);
+        HighlightReader reader(app.context);
+        Drill drill(app);
+        const ExerciseEyes eyes(drill.screen);
+        QTest::qWait(20);   // the problem is said
+
+        speaker.said.clear();
+        QStringList focus;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            focus << eyes.focusCaption();
+        }
+        QCOMPARE(focus, objective == 4 ? (QStringList{"1", "2", "3"})
+                                       : (QStringList{">", "<", "="}));
+        QTest::qWait(20);
+        QCOMPARE(speaker.said, read);
+    }
+
+    // The automatic scan moves the highlight by itself: each stop it reaches is read too.
+    void automaticScanReadsEachStop()
+    {
+        TestApp app;
+        chooseObjective(app.state, 4);
+        chooseLevel(app.state, 1);
+        app.state.operationMode = 1;
+        FakeSpeaker speaker;
+        app.context.speaker = &speaker;
+        app.context.access.speech = true;
+        app.context.access.readHighlighted = true;
+        app.context.access.inputMethod = AccessSettings::InputMethod::OneSwitch;
+        HighlightReader reader(app.context);
+        Drill drill(app);
+        const ExerciseEyes eyes(drill.screen);
+        QTest::qWait(20);
+        // The keypad scanned on its own, as the one-switch scan walks it.
+        ScanRing ring(QList<ButtonPanel *>{drill.screen->panel(ButtonArray::Option1)});
+        FakeScanTimer timer;
+        AutoScanner scanner(timer, ScanTiming{1000, 500, 3});
+        scanRingWith(scanner, ring);
+        scanner.start();
+        QCOMPARE(eyes.focusCaption(), QStringLiteral("0"));
+        speaker.said.clear();
+        timer.advance(1500);
+        timer.advance(1000);
+        QCOMPARE(eyes.focusCaption(), QStringLiteral("2"));
+        QCOMPARE(speaker.said, (QStringList{"uno", "due"}));
+    }
+};
+
+QTEST_MAIN(TestExerciseSpeech)
+#include "tst_exercise_speech.moc"
