@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +25,10 @@ using colours::darkRed;
 using colours::lightYellow;
 using colours::red;
 const QString arial = QStringLiteral("Arial");
+// How often, and how long, the screen looks again for a voice that was not there when it opened:
+// longer than the speech engine is given to start.
+constexpr int kVoiceCheckMs = 250;
+constexpr int kVoiceChecks = 80;
 
 // The main screen's proportions, so the screen looks like the program's other screens.
 constexpr double designWidth = 11910;
@@ -112,6 +117,23 @@ FrmAccesso::FrmAccesso(AppContext &context, QWidget *parent)
         resize(room.boundedTo(QSize(int(designWidth / 15 * 1.6), int(designHeight / 15 * 1.6))));
     }
     method_->focusButton(0);
+
+    // The speech engine starts when first asked and may take seconds to answer: its choices
+    // come on as soon as it has a voice.
+    if (!speechAvailable_ && ctx_.speaker) {
+        auto *voiceWatch = new QTimer(this);
+        connect(voiceWatch, &QTimer::timeout, this, [this, voiceWatch, checks = 0]() mutable {
+            if (ctx_.speaker && ctx_.speaker->available()) {
+                speechAvailable_ = true;
+                noSpeech_->setVisible(false);
+                showDraft();
+                voiceWatch->stop();
+            } else if (++checks >= kVoiceChecks) {
+                voiceWatch->stop();
+            }
+        });
+        voiceWatch->start(kVoiceCheckMs);
+    }
 }
 
 void FrmAccesso::build()

@@ -77,6 +77,7 @@ private slots:
     void valuesStopAtTheEndsOfTheirRange();
     void unwritableFileIsReportedOnceAndTheSettingsStillApply_data();
     void unwritableFileIsReportedOnceAndTheSettingsStillApply();
+    void voiceThatAnswersLateCanBeTurnedOn();
     void withoutAVoiceSpeechCannotBeTurnedOn_data();
     void withoutAVoiceSpeechCannotBeTurnedOn();
     void menuOpensTheScreenAndAnnullaChangesNothing();
@@ -368,6 +369,28 @@ void TestAccessScreen::menuOpensTheScreenAndAnnullaChangesNothing()
     QCOMPARE(app.readObjectivesFile(), kObjectives);
     main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+// The speech engine starts when the screen first asks for it: a voice that answers after the
+// screen has opened still makes speech choosable, without opening the screen again.
+void TestAccessScreen::voiceThatAnswersLateCanBeTurnedOn()
+{
+    TestApp app;
+    FakeSpeaker speaker;
+    speaker.isAvailable = false;
+    app.context.speaker = &speaker;
+    Screen s(app);
+    auto *notice = s.window->findChild<QLabel *>("lblVoce");
+    QVERIFY(notice->isVisible());
+    QVERIFY(!s.button("cmdVoce(0)")->isEnabled());
+
+    speaker.isAvailable = true;
+    QTRY_VERIFY(!notice->isVisible());
+    QVERIFY(s.button("cmdVoce(0)")->isEnabled());
+    click(s.button("cmdVoce(0)"));
+    QCOMPARE(s.chosen("cmdVoce"), QStringLiteral("Sì"));
+    QVERIFY(s.window->draft().speech);
 }
 
 QTEST_MAIN(TestAccessScreen)
