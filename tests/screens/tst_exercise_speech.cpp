@@ -41,6 +41,16 @@ QString phraseFor(const QString &reading, bool numberProblem)
         + (numberProblem ? QStringLiteral("?") : QStringLiteral(": uguale, minore o maggiore?"));
 }
 
+// A drill's objective, level and operation; the speaker listens, and speech is on or off.
+void prepare(TestApp &app, int objective, int level, int mode, FakeSpeaker *speaker, bool speechOn)
+{
+    chooseObjective(app.state, objective);
+    chooseLevel(app.state, level);
+    app.state.operationMode = Integer(mode);
+    app.context.speaker = speaker;
+    app.context.access.speech = speechOn;
+}
+
 struct Drill {
     explicit Drill(TestApp &app)
     {
@@ -121,12 +131,8 @@ private slots:
         QFETCH(int, objective);
         QFETCH(int, mode);
         TestApp app;
-        chooseObjective(app.state, objective);
-        chooseLevel(app.state, 4);
-        app.state.operationMode = Integer(mode);
         FakeSpeaker speaker;
-        app.context.speaker = &speaker;
-        app.context.access.speech = true;
+        prepare(app, objective, 4, mode, &speaker, true);
 
         Drill drill(app);
         FrmOperativo *s = drill.screen;
@@ -203,21 +209,15 @@ private slots:
         QStringList silent;
         {
             TestApp app;
-            chooseObjective(app.state, 6);
-            chooseLevel(app.state, 4);
-            app.state.operationMode = 7;
+            prepare(app, 6, 4, 7, nullptr, false);
             Drill drill(app);
             silent = playFewProblems(app, drill.screen);
         }
         QVERIFY2(silent.last().contains(QStringLiteral("fraAvviso")), qPrintable(silent.join('\n')));
         TestApp app;
-        chooseObjective(app.state, 6);
-        chooseLevel(app.state, 4);
-        app.state.operationMode = 7;
         FakeSpeaker speaker;
         speaker.isAvailable = engine;
-        app.context.speaker = &speaker;
-        app.context.access.speech = speechOn;
+        prepare(app, 6, 4, 7, &speaker, speechOn);
         Drill drill(app);
         QCOMPARE(playFewProblems(app, drill.screen), silent);
         QTest::qWait(20);
@@ -253,12 +253,8 @@ private slots:
         QFETCH(bool, readKeys);
         QFETCH(QStringList, read);
         TestApp app;
-        chooseObjective(app.state, objective);
-        chooseLevel(app.state, 1);
-        app.state.operationMode = 1;
         FakeSpeaker speaker;
-        app.context.speaker = &speaker;
-        app.context.access.speech = speechOn;
+        prepare(app, objective, 1, 1, &speaker, speechOn);
         app.context.access.readHighlighted = readKeys;
         app.context.access.inputMethod = AccessSettings::InputMethod(method);
         HighlightReader reader(app.context);
@@ -282,12 +278,8 @@ private slots:
     void automaticScanReadsEachStop()
     {
         TestApp app;
-        chooseObjective(app.state, 4);
-        chooseLevel(app.state, 1);
-        app.state.operationMode = 1;
         FakeSpeaker speaker;
-        app.context.speaker = &speaker;
-        app.context.access.speech = true;
+        prepare(app, 4, 1, 1, &speaker, true);
         app.context.access.readHighlighted = true;
         app.context.access.inputMethod = AccessSettings::InputMethod::OneSwitch;
         HighlightReader reader(app.context);
