@@ -137,6 +137,7 @@ void LetterBoard::moveOn()
     else
         row_ = (row_ + 1) % int(rows_.size());
     showTurn();
+    emit turnMoved();
 }
 
 void LetterBoard::choose()
@@ -145,12 +146,14 @@ void LetterBoard::choose()
         inRow_ = true;
         col_ = 0;
         showTurn();
+        emit turnMoved();
         return;
     }
     const int index = rows_[row_][col_];
     inRow_ = false;
     row_ = 0;
     showTurn();
+    emit turnMoved();
     pressKey(index);
 }
 
@@ -215,6 +218,8 @@ void LetterBoard::goToStop(int stop)
             row_ = stop;
     }
     showTurn();
+    if (stop >= 0)
+        emit turnMoved();
 }
 
 void LetterBoard::showTurn()

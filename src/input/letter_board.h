@@ -51,6 +51,9 @@ public:
 signals:
     void nameChanged(const QString &name);
     void finished();
+    // The turn has moved to another row or key (rowInTurn(), keyInTurn()), by the switch or the
+    // scanner; a row just entered counts as a move to its first key.
+    void turnMoved();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

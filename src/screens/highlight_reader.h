@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 struct AppContext;
+class LetterBoard;
 class QWidget;
 
 // Reads aloud the caption of the button the scan reaches ("leggi il tasto evidenziato"), with
 // either switch method and speech on. One watcher for the whole program: every screen and
 // message panel scans by giving its buttons the focus, whether SPACE or the automatic scan
 // moves it, so a new screen needs nothing of its own.
+//
+// A letter board scans rows before keys and keeps the focus on a row's first key: there the
+// board's own turn is read ("da A a G", then the keys of the chosen row).
 class HighlightReader : public QObject {
     Q_OBJECT
 
@@ -16,7 +22,10 @@ public:
     explicit HighlightReader(AppContext &context, QObject *parent = nullptr);
 
 private:
+    bool reading() const;
     void focusMoved(QWidget *now);
+    void boardTurnMoved(const LetterBoard *board);
 
     AppContext &ctx_;
+    QList<QPointer<const LetterBoard>> followed_;
 };

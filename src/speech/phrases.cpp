@@ -135,5 +135,16 @@ QString keyPhrase(const QString &caption)
     const QString text = caption.simplified();
     bool isNumber = false;
     text.toInt(&isNumber);
+    if (text == QLatin1String("'"))
+        return QStringLiteral("apostrofo");
     return isNumber ? spoken(text) : signWord(text);
+}
+
+QString rowPhrase(const QStringList &captions)
+{
+    if (captions.size() <= 1)
+        return keyPhrase(captions.value(0));
+    const QString first = keyPhrase(captions.first()), last = keyPhrase(captions.last());
+    return captions.size() == 2 ? QStringLiteral("%1 e %2").arg(first, last)
+                                : QStringLiteral("da %1 a %2").arg(first, last);
 }

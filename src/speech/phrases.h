@@ -3,6 +3,7 @@
 #include "engine/problem.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the program says aloud, in Italian words: plain text for a speech engine.
 
@@ -25,3 +26,6 @@ QString drillEndPhrase();
 // A button's caption as it is read aloud when the scan reaches it: a number in words ("7" is
 // "sette"), a comparison sign by its name ("<" is "minore"), any other caption as it stands.
 QString keyPhrase(const QString &caption);
+// A row of keys as the scan reads it before a key is chosen: "da A a G"; two keys "Cancella e
+// Fine"; one key as keyPhrase.
+QString rowPhrase(const QStringList &captions);

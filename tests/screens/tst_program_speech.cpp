@@ -1,7 +1,11 @@
 #include "support_app.h"
 
+#include "input/letter_board.h"
+#include "screens/highlight_reader.h"
 #include "screens/program_speech.h"
+#include "support/fake_speaker.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,6 +68,31 @@ private slots:
         QTRY_COMPARE(settled.size(), 1);
         QVERIFY(speech.engine()->problem().contains(QStringLiteral("nessun-motore")));
         QVERIFY(!speech.available());
+    }
+
+    // The letter board scans rows, then the keys of the chosen row, with the focus staying on a
+    // row's first key: each row is read by its ends, then each key, and nothing twice.
+    void letterBoardIsReadRowThenKey()
+    {
+        TestApp app;
+        FakeSpeaker speaker;
+        app.context.speaker = &speaker;
+        app.context.access.speech = true;
+        app.context.access.readHighlighted = true;
+        app.context.access.inputMethod = AccessSettings::InputMethod::TwoSwitches;
+        HighlightReader reader(app.context);
+        QWidget window;
+        window.resize(800, 500);
+        auto *board = new LetterBoard(&window);
+        board->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(speaker.said, QStringList{"da A a G"});
+
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(board->name(), QStringLiteral("I"));
+        QCOMPARE(speaker.said, (QStringList{"da A a G", "da H a N", "H", "I", "da A a G"}));
     }
 };
 

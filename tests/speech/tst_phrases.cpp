@@ -88,7 +88,7 @@ private slots:
             {"0", "zero"}, {"7", "sette"}, {"23", "ventitré"}, {"=", "uguale"},
             {"<", "minore"}, {">", "maggiore"}, {"Cancella", "Cancella"}, {"Sì", "Sì"},
             {"VISUALIZZA", "VISUALIZZA"}, {"A", "A"}, {"Ti\naiuto?", "Ti aiuto?"},
-            {" 5 ", "cinque"}, {"12345", "12345"}};
+            {" 5 ", "cinque"}, {"12345", "12345"}, {"'", "apostrofo"}};
         for (const auto &[caption, phrase] : rows)
             QTest::newRow(caption) << QString::fromUtf8(caption)
                                    << QString::fromUtf8(phrase);
@@ -98,6 +98,25 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, phrase);
         QCOMPARE(keyPhrase(caption), phrase);
+    }
+
+    // A row of the letter board before a key is chosen: its first and last key.
+    void rows_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("letters") << QStringList{"A", "B", "C", "D", "E", "F", "G"} << "da A a G";
+        QTest::newRow("apostrophe and space")
+            << QStringList{"V", "W", "X", "Y", "Z", "'", "Spazio"} << "da V a Spazio";
+        QTest::newRow("two keys") << QStringList{"Cancella", "Fine"} << "Cancella e Fine";
+        QTest::newRow("one key") << QStringList{"7"} << "sette";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+    void rows()
+    {
+        QFETCH(QStringList, captions);
+        QFETCH(QString, phrase);
+        QCOMPARE(rowPhrase(captions), phrase);
     }
 };
 
