@@ -37,8 +37,8 @@ ButtonPanel *DesignBuilder::panel(const QString &name) const
 
 QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
 {
-    const QString name = QString::fromUtf8(row.name);
-    const QString caption = QString::fromUtf8(row.caption);
+    const QString &name = row.name;
+    const QString &caption = row.caption;
     QFont font;
     if (row.font.points > 0)
         font = designFont(QString::fromUtf8(row.font.family), row.font.points, row.font.bold);
@@ -72,10 +72,9 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
         return frame;
     }
     case DesignKind::Button: {
-        const QString panelName = QString::fromUtf8(row.panel);
-        ButtonPanel *&panel = panels_[panelName];
+        ButtonPanel *&panel = panels_[row.panel];
         if (!panel)
-            panel = new ButtonPanel(panelName, panelOwner_);
+            panel = new ButtonPanel(row.panel, panelOwner_);
         PanelButton *button = panel->addButton(caption, parent);
         if (!name.isEmpty())
             button->setObjectName(name);
@@ -124,7 +123,7 @@ QWidget *DesignBuilder::make(const DesignRow &row, QWidget *parent)
 void DesignBuilder::build(std::span<const DesignRow> rows)
 {
     for (const DesignRow &row : rows) {
-        QWidget *parent = *row.parent ? control(QString::fromUtf8(row.parent)) : client_;
+        QWidget *parent = row.parent.isEmpty() ? client_ : control(row.parent);
         QWidget *w = make(row, parent);
         if (layout_)
             layout_->addControl(w, row.twips, row.dock);

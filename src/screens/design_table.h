@@ -48,15 +48,15 @@ struct DesignRow {
     DesignKind kind;
     // The design name, the widget's objectName. Empty for a button of a panel of several, which
     // the panel names "panel(index)".
-    const char *name;
-    const char *caption;   // UTF-8
-    QRectF twips;          // relative to the parent
+    QString name;
+    QString caption;
+    QRectF twips;            // relative to the parent
     DesignFont font = {};
     QColor foreground = {};
     QColor background = {};
-    const char *parent = "";   // the design name of a row above; empty: the client
-    const char *panel = "";    // buttons: the panel's name
-    Qt::Alignment alignment = {};   // labels; none: left and top
+    QString parent = {};     // the design name of a row above; empty: the client
+    QString panel = {};      // buttons: the panel's name
+    Qt::Alignment alignment = {};   // labels and text boxes; none: left and top
     ProportionalLayout::Dock dock = ProportionalLayout::Dock::None;
     unsigned flags = 0;
 };

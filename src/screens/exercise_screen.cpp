@@ -5,6 +5,7 @@
 #include "input/panel_rules.h"
 #include "input/scan_ring.h"
 #include "screens/design.h"
+#include "screens/design_table.h"
 #include "screens/record_keeper.h"
 #include "screens/proportional_layout.h"
 #include "screens/twips.h"
@@ -21,20 +22,14 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr double kDesignWidth = 11925;
 constexpr double kDesignHeight = 8595;
-
-// Design colours, as &H00BBGGRR.
-constexpr quint32 kRed = 0x000000FF;
-constexpr quint32 kBlue = 0x00FF0000;
-constexpr quint32 kDarkRed = 0x000000C0;
-constexpr quint32 kLightYellow = 0x00C0FFFF;
-constexpr quint32 kDarkBlue = 0x00800000;
-constexpr quint32 kOkFace = 0x00C0C0FF;
 
 // The problem band. Number problems: three slots for the numbers with the two signs between
 // them. Sign problems: three numbers with the two places between them where the operation
@@ -57,16 +52,6 @@ constexpr double kSignProblemLefts[5] = {
 
 // The bottom band: the verdict and the statistics on the left, the panel stack on the right.
 constexpr double kPanelLeft = 6075, kPanelTop = 5325, kPanelWidth = 5700, kPanelHeight = 3120;
-
-QColor bgr(quint32 value)
-{
-    return colorFromBgr(value);
-}
-
-QFont arial(double points, bool bold = true)
-{
-    return designFont(QStringLiteral("Arial"), points, bold);
-}
 
 } // namespace
 
@@ -139,311 +124,284 @@ FrmOperativo::~FrmOperativo()
     disconnect(layout_, nullptr, this, nullptr);
 }
 
-QLabel *FrmOperativo::addLabel(QWidget *parent, const QString &name, const QRectF &designTwips,
-                               const QFont &font, const QColor &foreground,
-                               const QColor &background, Qt::Alignment alignment)
+namespace {
+
+using namespace colours;
+using K = DesignKind;
+using Dock = ProportionalLayout::Dock;
+
+// The screen's labels stand on one line, centred, unless their row says otherwise.
+DesignRow labelRow(const QString &name, const QString &parent, const QRectF &twips, DesignFont font,
+                const QColor &foreground, const QString &caption = {}, unsigned flags = 0,
+                const QColor &background = {}, Qt::Alignment alignment = Qt::AlignCenter)
 {
-    QLabel *label = makeLabel(parent, name, QString(), font, foreground, background, alignment);
-    label->setWordWrap(false);
-    layout_->addControl(label, designTwips);
-    return label;
+    return {K::Label, name, caption, twips, font, foreground, background, parent, {}, alignment,
+            Dock::None, flags | NoWrap};
 }
 
-QLabel *FrmOperativo::addLabel(QWidget *parent, Control control, const QRectF &designTwips,
-                               const QFont &font, const QColor &foreground,
-                               const QColor &background, Qt::Alignment alignment)
+DesignRow labelRow(Control control, const QString &parent, const QRectF &twips, DesignFont font,
+                const QColor &foreground, const QString &caption = {}, unsigned flags = 0,
+                const QColor &background = {})
 {
-    QLabel *label = addLabel(parent, controlName(control), designTwips, font, foreground,
-                             background, alignment);
-    labels_[control] = label;
-    return label;
+    return labelRow(controlName(control), parent, twips, font, foreground, caption, flags,
+                 background);
 }
 
-QFrame *FrmOperativo::addFrame(QWidget *parent, const QString &name, const QRectF &designTwips)
+// The frames are drawn as boxes: they are controls of their own, and a click on them is not a
+// click on the background.
+DesignRow boxRow(const QString &name, const QRectF &twips, unsigned flags = 0)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(name);
-    setBackground(frame, panelRestColor());
-    layout_->addControl(frame, designTwips);
-    return frame;
+    return {K::Box, name, {}, twips, {}, {}, peach, {}, {}, {}, Dock::None, flags};
 }
+
+DesignRow boxRow(Frame frame, const QRectF &twips, unsigned flags = 0)
+{
+    return boxRow(frameName(frame), twips, flags);
+}
+
+DesignRow keyRow(ButtonId button, const QRectF &twips, DesignFont font, const QColor &caption)
+{
+    const QString frame = frameName(panelOf(button.array));
+    const QString panel = buttonName({button.array, 0}).section(QLatin1Char('('), 0, 0);
+    return {K::Button, {}, buttonCaption(button), twips, font, caption, {}, frame, panel};
+}
+
+QRectF cellRect(double left, double width)
+{
+    return QRectF(left, kCellTop, width, kCellHeight);
+}
+
+} // namespace
 
 void FrmOperativo::buildControls()
 {
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, panelRestColor());
-    setCentralWidget(client_);
-    client_->installEventFilter(this);
-    layout_ = new ProportionalLayout(client_, QSizeF(kDesignWidth, kDesignHeight));
+    const QString number = frameName(Frame::fraNumero);
+    const QString sign = frameName(Frame::fraSegno);
+    const QRectF problemRect(kProblemLeft, kProblemTop, kProblemWidth, kProblemHeight);
+    constexpr DesignFont header{18}, figures{72}, correction{36};
+    constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 
-    // Top band: the operation, the objective and the level.
-    const QFont header = arial(18);
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    label1Top_ = addLabel(client_, QStringLiteral("Label1(1)"), QRectF(0, 60, kDesignWidth, 420),
-                          header, bgr(kRed), panelRestColor(), left);
-    label1Middle_ = addLabel(client_, QStringLiteral("Label1(0)"),
-                             QRectF(0, 480, kDesignWidth, 420), header, bgr(kRed),
-                             panelRestColor(), left);
-    label2_ = addLabel(client_, QStringLiteral("Label2"), QRectF(0, 900, kDesignWidth, 420),
-                       header, bgr(kRed), panelRestColor(), left);
-
-    buildProblemFrames();
-    buildBottomBand();
-    buildPanels();
-}
-
-void FrmOperativo::buildProblemFrames()
-{
-    const QFont figures = arial(72);
-    const QFont correction = arial(36);
-    const QColor blue = bgr(kBlue);
-    const QRectF frameRect(kProblemLeft, kProblemTop, kProblemWidth, kProblemHeight);
-    auto cell = [](double left, double width) {
-        return QRectF(left, kCellTop, width, kCellHeight);
+    const DesignRow problems[] = {
+        // The top band: the operation, the objective and the level.
+        labelRow(QStringLiteral("Label1(1)"), {}, QRectF(0, 60, kDesignWidth, 420), header, red, {},
+              0, peach, leftMiddle),
+        labelRow(QStringLiteral("Label1(0)"), {}, QRectF(0, 480, kDesignWidth, 420), header, red, {},
+              0, peach, leftMiddle),
+        labelRow(QStringLiteral("Label2"), {}, QRectF(0, 900, kDesignWidth, 420), header, red, {}, 0,
+              peach, leftMiddle),
+        // Number problems. The cells start in the slots of "A op B = ?"; the engine moves them.
+        boxRow(Frame::fraNumero, problemRect),
+        labelRow(Control::lblRifer0, number, cellRect(kSlotLefts[0], kSlotWidth), figures, blue, {}, Hidden),
+        labelRow(Control::lblRifer1, number, cellRect(kSlotLefts[1], kSlotWidth), figures, blue, {}, Hidden),
+        labelRow(Control::lblRifer2, number, cellRect(kSlotLefts[2], kSlotWidth), figures, blue, {}, Hidden),
+        labelRow(Control::LblNumero1, number, cellRect(kSlotLefts[0], kSlotWidth), figures, blue),
+        labelRow(Control::LblSegno, number, cellRect(kSignLefts[0], kSignWidth), figures, blue),
+        labelRow(Control::LblNumero2, number, cellRect(kSlotLefts[1], kSlotWidth), figures, blue),
+        labelRow(Control::LblUguale, number, cellRect(kSignLefts[1], kSignWidth), figures, blue),
+        labelRow(Control::lblRisultato1, number, cellRect(kSlotLefts[2], kSlotWidth), figures, darkRed,
+              QStringLiteral("?"), 0, lightYellow),
+        labelRow(Control::lblCorrezione, number,
+              QRectF(kSlotLefts[2], kCorrectionTop, kSlotWidth, kCorrectionHeight), correction, red),
+        labelRow(Control::lblLinee, number,
+              cellRect(kSlotLefts[2] + kCrossInset, kSlotWidth - 2 * kCrossInset), {}, blue, {}, Hidden),
+        // Sign problems: the numbers stay in place; the operation sign and the sign to choose
+        // take the two places between them.
+        boxRow(Frame::fraSegno, problemRect, Hidden),
+        labelRow(QStringLiteral("lblRif2(0)"), sign, cellRect(kSignProblemLefts[0], kSlotWidth), figures,
+              blue, {}, Hidden),
+        labelRow(QStringLiteral("lblRif2(2)"), sign, cellRect(kSignProblemLefts[2], kSlotWidth), figures,
+              blue, {}, Hidden),
+        labelRow(QStringLiteral("lblRif2(4)"), sign, cellRect(kSignProblemLefts[4], kSlotWidth), figures,
+              blue, {}, Hidden),
+        labelRow(Control::lblRif2_1, sign, cellRect(kSignProblemLefts[1], kGapWidth), figures, blue, {},
+              Hidden),
+        labelRow(Control::lblRif2_3, sign, cellRect(kSignProblemLefts[3], kGapWidth), figures, blue, {},
+              Hidden),
+        labelRow(Control::lblNumero4, sign, cellRect(kSignProblemLefts[0], kSlotWidth), figures, blue),
+        labelRow(Control::lblNumero6, sign, cellRect(kSignProblemLefts[2], kSlotWidth), figures, blue),
+        labelRow(Control::LblNumero8, sign, cellRect(kSignProblemLefts[4], kSlotWidth), figures, blue),
+        labelRow(Control::lblUguale2, sign, cellRect(kSignProblemLefts[1], kGapWidth), figures, blue),
+        labelRow(Control::lblSegno2, sign, cellRect(kSignProblemLefts[3], kGapWidth), figures, darkRed,
+              QStringLiteral("?")),
+        labelRow(Control::lblCorrezioneS, sign,
+              QRectF(kSignProblemLefts[3], kCorrectionTop, kGapWidth, kCorrectionHeight),
+              correction, darkRed),
+        labelRow(Control::lblLineeS, sign, cellRect(kSignProblemLefts[3], kGapWidth), {}, blue, {}, Hidden),
     };
 
-    // Number problems. The cells start in the slots of "A op B = ?"; the engine moves them.
-    // The frames are drawn as boxes: they are controls of their own, and a click on them is
-    // not a click on the background.
-    QFrame *fraNumero = addFrame(client_, frameName(Frame::fraNumero), frameRect);
-    fraNumero->setFrameShape(QFrame::Box);
-    frames_[Frame::fraNumero] = fraNumero;
-    const Control markers[3] = {Control::lblRifer0, Control::lblRifer1, Control::lblRifer2};
-    for (int slot = 0; slot < 3; ++slot)
-        addLabel(fraNumero, markers[slot], cell(kSlotLefts[slot], kSlotWidth), figures, blue)
-            ->hide();
-    addLabel(fraNumero, Control::LblNumero1, cell(kSlotLefts[0], kSlotWidth), figures, blue);
-    addLabel(fraNumero, Control::LblSegno, cell(kSignLefts[0], kSignWidth), figures, blue);
-    addLabel(fraNumero, Control::LblNumero2, cell(kSlotLefts[1], kSlotWidth), figures, blue);
-    addLabel(fraNumero, Control::LblUguale, cell(kSignLefts[1], kSignWidth), figures, blue);
-    addLabel(fraNumero, Control::lblRisultato1, cell(kSlotLefts[2], kSlotWidth), figures,
-             bgr(kDarkRed), bgr(kLightYellow))
-        ->setText(QStringLiteral("?"));
-    addLabel(fraNumero, Control::lblCorrezione,
-             QRectF(kSlotLefts[2], kCorrectionTop, kSlotWidth, kCorrectionHeight), correction,
-             bgr(kRed));
-    addLabel(fraNumero, Control::lblLinee,
-             cell(kSlotLefts[2] + kCrossInset, kSlotWidth - 2 * kCrossInset), QFont(), blue)
-        ->hide();
-
-    // Sign problems: the numbers stay in place; the operation sign and the sign to choose
-    // take the two places between them.
-    QFrame *fraSegno = addFrame(client_, frameName(Frame::fraSegno), frameRect);
-    fraSegno->setFrameShape(QFrame::Box);
-    frames_[Frame::fraSegno] = fraSegno;
-    for (int k : {0, 2, 4}) {
-        QLabel *marker = addLabel(fraSegno, QStringLiteral("lblRif2(%1)").arg(k),
-                                  cell(kSignProblemLefts[k], kSlotWidth), figures, blue);
-        marker->hide();
-    }
-    addLabel(fraSegno, Control::lblRif2_1, cell(kSignProblemLefts[1], kGapWidth), figures, blue)
-        ->hide();
-    addLabel(fraSegno, Control::lblRif2_3, cell(kSignProblemLefts[3], kGapWidth), figures, blue)
-        ->hide();
-    addLabel(fraSegno, Control::lblNumero4, cell(kSignProblemLefts[0], kSlotWidth), figures, blue);
-    addLabel(fraSegno, Control::lblNumero6, cell(kSignProblemLefts[2], kSlotWidth), figures, blue);
-    addLabel(fraSegno, Control::LblNumero8, cell(kSignProblemLefts[4], kSlotWidth), figures, blue);
-    addLabel(fraSegno, Control::lblUguale2, cell(kSignProblemLefts[1], kGapWidth), figures, blue);
-    addLabel(fraSegno, Control::lblSegno2, cell(kSignProblemLefts[3], kGapWidth), figures,
-             bgr(kDarkRed))
-        ->setText(QStringLiteral("?"));
-    addLabel(fraSegno, Control::lblCorrezioneS,
-             QRectF(kSignProblemLefts[3], kCorrectionTop, kGapWidth, kCorrectionHeight),
-             correction, bgr(kDarkRed));
-    addLabel(fraSegno, Control::lblLineeS, cell(kSignProblemLefts[3], kGapWidth), QFont(), blue)
-        ->hide();
-
-    // The crosses, drawn over the cells; Line3 and Line4 cross the number answer, Line1 and
-    // Line2 the sign.
-    const struct {
-        Line line;
-        QFrame *frame;
-    } crosses[] = {{Line::Line1, fraSegno}, {Line::Line2, fraSegno}, {Line::Line3, fraNumero},
-                   {Line::Line4, fraNumero}};
-    for (const auto &c : crosses) {
-        auto *line = new ExerciseLine(c.frame, lineName(c.line), bgr(kRed));
-        line->raise();
-        lines_[c.line] = line;
-        layout_->addUnscaled(line);
-    }
-    fraSegno->hide();
-}
-
-void FrmOperativo::buildBottomBand()
-{
-    QLabel *verdict = addLabel(client_, Control::LblEsito, QRectF(150, 4400, 5700, 1800), arial(72),
-                               bgr(kRed));
-    verdict->installEventFilter(this);
-
-    fraElaborazione_ = addFrame(client_, QStringLiteral("fraElaborazione"),
-                                QRectF(150, 6600, 5700, 1845));
-    fraElaborazione_->setFrameShape(QFrame::Box);
-    const char *captions[5] = {"Operazioni eseguite", "Risposte esatte ", "Risposte errate",
-                               "Tempo parziale", "Tempo totale"};
-    const Control values[5] = {Control::LblOperazione, Control::lblRisEsatte,
-                               Control::lblRisErrate, Control::LblTempoParziale,
-                               Control::LblTempoTotale};
+    // The bottom band: the verdict, the statistics in five columns, and the corner where the
+    // panels stand.
     constexpr double column = 5700.0 / 5;
-    for (int i = 0; i < 5; ++i) {
-        QLabel *caption = addLabel(fraElaborazione_, QStringLiteral("lblDidascalia(%1)").arg(i),
-                                   QRectF(i * column + 30, 120, column - 60, 780), arial(10),
-                                   bgr(kDarkBlue), QColor(), Qt::AlignHCenter | Qt::AlignBottom);
-        caption->setWordWrap(true);
-        caption->setText(QString::fromUtf8(captions[i]));
-        addLabel(fraElaborazione_, values[i], QRectF(i * column + 30, 960, column - 60, 780),
-                 arial(20), bgr(kBlue));
-    }
-    labels_[Control::LblTempoParziale]->setToolTip(
-        QStringLiteral("Secondi impiegati per ogni risposta"));
-    labels_[Control::LblTempoTotale]->setToolTip(
-        QStringLiteral("Secondi impiegati per ogni esercizio"));
-    fraElaborazione_->hide();
-
-    lblRiferimento_ = addLabel(client_, QStringLiteral("lblRiferimento"),
-                               QRectF(kPanelLeft, kPanelTop, 120, 120), QFont(), Qt::black);
-}
-
-ButtonPanel *FrmOperativo::addPanel(ButtonArray array, QFrame *frame)
-{
-    auto *panel = new ButtonPanel(buttonName({array, 0}).section(QLatin1Char('('), 0, 0), this);
-    for (int i = 0; i < buttonCount(array); ++i)
-        panel->addButton(buttonCaption({array, i}), frame);
-    panel->setShowsFocus(true);
-    panels_[array] = panel;
-    connect(panel, &ButtonPanel::pressed, this, [this, array](int index) {
-        engine_->press(ButtonId{array, index});
-    });
-    return panel;
-}
-
-void FrmOperativo::buildPanels()
-{
-    const QRectF panelRect(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
-    auto makePanelFrame = [&](Frame which) {
-        QFrame *f = addFrame(client_, frameName(which), panelRect);
-        f->setFrameShape(QFrame::Box);
-        frames_[which] = f;
-        return f;
+    const auto statistic = [&](int i, const char *caption, Control value) {
+        return std::array<DesignRow, 2>{
+            DesignRow{K::Label, QStringLiteral("lblDidascalia(%1)").arg(i), caption,
+                      QRectF(i * column + 30, 120, column - 60, 780), {10}, navy, {},
+                      QStringLiteral("fraElaborazione"), {}, Qt::AlignHCenter | Qt::AlignBottom},
+            labelRow(value, QStringLiteral("fraElaborazione"),
+                  QRectF(i * column + 30, 960, column - 60, 780), {20}, blue)};
     };
-    const QColor red = bgr(kRed);
-    const QColor darkBlue = bgr(kDarkBlue);
+    std::vector<DesignRow> bottom = {
+        labelRow(Control::LblEsito, {}, QRectF(150, 4400, 5700, 1800), figures, red),
+        boxRow(QStringLiteral("fraElaborazione"), QRectF(150, 6600, 5700, 1845), Hidden),
+    };
+    for (const auto &pair : {statistic(0, "Operazioni eseguite", Control::LblOperazione),
+                             statistic(1, "Risposte esatte ", Control::lblRisEsatte),
+                             statistic(2, "Risposte errate", Control::lblRisErrate),
+                             statistic(3, "Tempo parziale", Control::LblTempoParziale),
+                             statistic(4, "Tempo totale", Control::LblTempoTotale)})
+        bottom.insert(bottom.end(), pair.begin(), pair.end());
+    bottom.push_back(labelRow(QStringLiteral("lblRiferimento"), {},
+                           QRectF(kPanelLeft, kPanelTop, 120, 120), {}, black));
+
+    // The five panels, stacked on one spot; the number keypad lies in front until the first
+    // problem says otherwise.
+    const QRectF panelRect(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
     constexpr double margin = 90, gap = 60;
     constexpr double inner = kPanelWidth - 2 * margin;
     constexpr double half = (inner - gap) / 2;
 
     // Number keypad: two rows of digits, then "Cancella" "Verifica", then "Avanti" "Esco".
-    QFrame *keypad = makePanelFrame(Frame::fraTastierino);
-    ButtonPanel *option1 = addPanel(ButtonArray::Option1, keypad);
+    std::vector<DesignRow> keypad = {boxRow(Frame::fraTastierino, panelRect)};
     {
         constexpr double rowHeight = (kPanelHeight - 2 * margin - 3 * gap) / 4;
         constexpr double digitWidth = (inner - 4 * gap) / 5;
-        auto rowTop = [&](int row) { return margin + row * (rowHeight + gap); };
+        const auto rowTop = [&](int row) { return margin + row * (rowHeight + gap); };
         for (int d = 0; d < 10; ++d) {
-            PanelButton *b = option1->button(d);
-            b->setFont(arial(24));
-            b->setCaptionColor(red);
-            layout_->addControl(b, QRectF(margin + (d % 5) * (digitWidth + gap), rowTop(d / 5),
-                                          digitWidth, rowHeight));
+            keypad.push_back(keyRow({ButtonArray::Option1, d},
+                                 QRectF(margin + (d % 5) * (digitWidth + gap), rowTop(d / 5),
+                                        digitWidth, rowHeight),
+                                 {24}, red));
         }
         for (int k = NumberKey::Cancella; k <= NumberKey::Esco; ++k) {
             const int pos = k - NumberKey::Cancella;
-            PanelButton *b = option1->button(k);
-            b->setFont(arial(16));
-            b->setCaptionColor(darkBlue);
-            layout_->addControl(b, QRectF(margin + (pos % 2) * (half + gap), rowTop(2 + pos / 2),
-                                          half, rowHeight));
+            keypad.push_back(keyRow({ButtonArray::Option1, k},
+                                 QRectF(margin + (pos % 2) * (half + gap), rowTop(2 + pos / 2),
+                                        half, rowHeight),
+                                 {16}, navy));
         }
-        option1->setFocusOrder({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-        option1->setReleaseRepaints(true);
     }
 
     // Sign keypad: "=", "<", ">", then "Verifica" across, then "Avanti" "Esco".
-    QFrame *signs = makePanelFrame(Frame::fraTastierinoRidotto);
-    ButtonPanel *option5 = addPanel(ButtonArray::Option5, signs);
+    std::vector<DesignRow> signs = {boxRow(Frame::fraTastierinoRidotto, panelRect, Hidden)};
     {
         constexpr double rowHeight = (kPanelHeight - 2 * margin - 2 * gap) / 3;
         constexpr double signWidth = (inner - 2 * gap) / 3;
-        auto rowTop = [&](int row) { return margin + row * (rowHeight + gap); };
+        const auto rowTop = [&](int row) { return margin + row * (rowHeight + gap); };
         for (int s = SignKey::Uguale; s <= SignKey::Maggiore; ++s) {
-            PanelButton *b = option5->button(s);
-            b->setFont(arial(36));
-            b->setCaptionColor(red);
-            layout_->addControl(b, QRectF(margin + s * (signWidth + gap), rowTop(0), signWidth,
-                                          rowHeight));
+            signs.push_back(keyRow({ButtonArray::Option5, s},
+                                QRectF(margin + s * (signWidth + gap), rowTop(0), signWidth,
+                                       rowHeight),
+                                {36}, red));
         }
         const QRectF wordRects[3] = {QRectF(margin, rowTop(1), inner, rowHeight),
                                      QRectF(margin, rowTop(2), half, rowHeight),
                                      QRectF(margin + half + gap, rowTop(2), half, rowHeight)};
-        for (int k = SignKey::Verifica; k <= SignKey::Esco; ++k) {
-            PanelButton *b = option5->button(k);
-            b->setFont(arial(16));
-            b->setCaptionColor(darkBlue);
-            layout_->addControl(b, wordRects[k - SignKey::Verifica]);
-        }
-        option5->setFocusOrder({SignKey::Uguale, SignKey::Esco, SignKey::Avanti,
-                                SignKey::Verifica, SignKey::Maggiore, SignKey::Minore});
-        option5->setReleaseRepaints(true);
+        for (int k = SignKey::Verifica; k <= SignKey::Esco; ++k)
+            signs.push_back(keyRow({ButtonArray::Option5, k}, wordRects[k - SignKey::Verifica], {16}, navy));
     }
 
-    // Help offer: "Ti aiuto ?" above "No" and then "Sì".
-    QFrame *help = makePanelFrame(Frame::fraAiuto);
-    addLabel(help, QStringLiteral("LblAiuto"), QRectF(margin, margin, inner, 690), arial(28), red)
-        ->setText(QStringLiteral("Ti aiuto ?"));
-    ButtonPanel *option3 = addPanel(ButtonArray::Option3, help);
-    for (int k : {HelpKey::No, HelpKey::Si}) {
-        PanelButton *b = option3->button(k);
-        b->setFont(arial(22));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(margin, 840 + k * 1110, inner, 1050));
+    const QString helpFrame = frameName(Frame::fraAiuto);
+    const QString interventionFrame = frameName(Frame::fraIntervento);
+    const QString endFrame = frameName(Frame::fraAvviso);
+    const DesignRow rest[] = {
+        // Help offer: "Ti aiuto ?" above "No" and then "Sì".
+        boxRow(Frame::fraAiuto, panelRect, Hidden),
+        labelRow(QStringLiteral("LblAiuto"), helpFrame, QRectF(margin, margin, inner, 690), {28}, red,
+              QStringLiteral("Ti aiuto ?")),
+        keyRow({ButtonArray::Option3, HelpKey::No}, QRectF(margin, 840, inner, 1050), {22}, navy),
+        keyRow({ButtonArray::Option3, HelpKey::Si}, QRectF(margin, 840 + 1110, inner, 1050), {22}, navy),
+        // Intervention: "Ora intevengo io" above the single button "OK", confirmed by the mouse
+        // or ENTER only.
+        boxRow(Frame::fraIntervento, panelRect, Hidden),
+        labelRow(QStringLiteral("lblIntervento"), interventionFrame, QRectF(margin, 240, inner, 780),
+              {28}, red, QStringLiteral("Ora intevengo io")),
+        {K::Button, buttonName({ButtonArray::optOK, 0}), buttonCaption({ButtonArray::optOK, 0}),
+         QRectF(1350, 1320, 3000, 1440), {24}, navy, rose, interventionFrame,
+         QStringLiteral("optOK")},
+        // End of the drill.
+        boxRow(Frame::fraAvviso, panelRect, Hidden),
+        labelRow(QStringLiteral("Label6"), endFrame, QRectF(margin, margin, inner, 480), {18}, navy,
+              QStringLiteral("Esercitazione terminata")),
+        {K::Label, QStringLiteral("Label3"), QStringLiteral("Se ricominci, gli esercizi andranno persi"),
+         QRectF(margin, 600, inner, 900), {18}, red, {}, endFrame, {}, Qt::AlignCenter},
+        keyRow({ButtonArray::Option4, EndKey::Visualizza}, QRectF(margin, 1650, half, 1380), {16}, navy),
+        keyRow({ButtonArray::Option4, EndKey::Ricomincia},
+            QRectF(margin + half + gap, 1650, half, 1380), {16}, navy),
+    };
+
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setBackground(client_, peach);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+    layout_ = new ProportionalLayout(client_, QSizeF(kDesignWidth, kDesignHeight));
+    DesignBuilder design(client_, layout_, this);
+    const auto usePanel = [&](ButtonArray array) {
+        ButtonPanel *panel = design.panel(buttonName({array, 0}).section(QLatin1Char('('), 0, 0));
+        panels_[array] = panel;
+        connect(panel, &ButtonPanel::pressed, this, [this, array](int index) {
+            engine_->press(ButtonId{array, index});
+        });
+        return panel;
+    };
+
+    design.build(problems);
+    // The crosses, drawn over the cells; Line3 and Line4 cross the number answer, Line1 and
+    // Line2 the sign.
+    const struct {
+        Line line;
+        Frame frame;
+    } crosses[] = {{Line::Line1, Frame::fraSegno}, {Line::Line2, Frame::fraSegno},
+                   {Line::Line3, Frame::fraNumero}, {Line::Line4, Frame::fraNumero}};
+    for (const auto &c : crosses) {
+        auto *line = new ExerciseLine(design.control(frameName(c.frame)), lineName(c.line), red);
+        line->raise();
+        lines_[c.line] = line;
+        layout_->addUnscaled(line);
     }
 
-    // Intervention: "Ora intevengo io" above the single button "OK", confirmed by the mouse
-    // or ENTER only.
-    QFrame *intervention = makePanelFrame(Frame::fraIntervento);
-    addLabel(intervention, QStringLiteral("lblIntervento"), QRectF(margin, 240, inner, 780),
-             arial(28), red)
-        ->setText(QStringLiteral("Ora intevengo io"));
-    auto *okPanel = new ButtonPanel(QStringLiteral("optOK"), this);
-    PanelButton *ok = okPanel->addButton(buttonCaption({ButtonArray::optOK, 0}), intervention);
-    ok->setObjectName(buttonName({ButtonArray::optOK, 0}));
-    ok->setFaceColor(bgr(kOkFace));
-    ok->setFont(arial(24));
-    ok->setCaptionColor(darkBlue);
-    okPanel->setKeyMode(PanelKeyMode::ConfirmOnly);
-    layout_->addControl(ok, QRectF(1350, 1320, 3000, 1440));
-    panels_[ButtonArray::optOK] = okPanel;
-    connect(okPanel, &ButtonPanel::pressed, this,
-            [this](int) { engine_->press(ButtonId{ButtonArray::optOK, 0}); });
+    design.build(bottom);
+    design.control(controlName(Control::LblEsito))->installEventFilter(this);
+    statisticsFrame_ = design.control<QFrame>(QStringLiteral("fraElaborazione"));
+    panelCorner_ = design.control<QLabel>(QStringLiteral("lblRiferimento"));
 
-    // End of the drill.
-    QFrame *end = makePanelFrame(Frame::fraAvviso);
-    addLabel(end, QStringLiteral("Label6"), QRectF(margin, margin, inner, 480), arial(18),
-             darkBlue)
-        ->setText(QStringLiteral("Esercitazione terminata"));
-    QLabel *warning = addLabel(end, QStringLiteral("Label3"), QRectF(margin, 600, inner, 900),
-                               arial(18), red);
-    warning->setWordWrap(true);
-    warning->setText(QStringLiteral("Se ricominci, gli esercizi andranno persi"));
-    ButtonPanel *option4 = addPanel(ButtonArray::Option4, end);
-    for (int k : {EndKey::Visualizza, EndKey::Ricomincia}) {
-        PanelButton *b = option4->button(k);
-        b->setFont(arial(16));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(margin + k * (half + gap), 1650, half, 1380));
-    }
+    design.build(keypad);
+    ButtonPanel *option1 = usePanel(ButtonArray::Option1);
+    option1->setShowsFocus(true);
+    option1->setFocusOrder({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    option1->setReleaseRepaints(true);
+
+    design.build(signs);
+    ButtonPanel *option5 = usePanel(ButtonArray::Option5);
+    option5->setShowsFocus(true);
+    option5->setFocusOrder({SignKey::Uguale, SignKey::Esco, SignKey::Avanti, SignKey::Verifica,
+                            SignKey::Maggiore, SignKey::Minore});
+    option5->setReleaseRepaints(true);
+
+    design.build(rest);
+    usePanel(ButtonArray::Option3)->setShowsFocus(true);
+    usePanel(ButtonArray::optOK)->setKeyMode(PanelKeyMode::ConfirmOnly);
+    ButtonPanel *option4 = usePanel(ButtonArray::Option4);
+    option4->setShowsFocus(true);
     option4->setFocusOrder({EndKey::Ricomincia, EndKey::Visualizza});
 
-    // The number keypad lies in front until the first problem says otherwise.
-    for (Frame f : {Frame::fraTastierinoRidotto, Frame::fraAiuto, Frame::fraIntervento,
-                    Frame::fraAvviso})
-        frames_[f]->hide();
+    operationLabel_ = design.control<QLabel>(QStringLiteral("Label1(1)"));
+    objectiveLabel_ = design.control<QLabel>(QStringLiteral("Label1(0)"));
+    levelLabel_ = design.control<QLabel>(QStringLiteral("Label2"));
+    for (int c = 0; c <= int(Control::LblTempoTotale); ++c)
+        labels_[Control(c)] = design.control<QLabel>(controlName(Control(c)));
+    for (int f = 0; f <= int(Frame::fraAvviso); ++f)
+        frames_[Frame(f)] = design.control<QFrame>(frameName(Frame(f)));
+    labels_[Control::LblTempoParziale]->setToolTip(
+        QStringLiteral("Secondi impiegati per ogni risposta"));
+    labels_[Control::LblTempoTotale]->setToolTip(
+        QStringLiteral("Secondi impiegati per ogni esercizio"));
 }
 
 void FrmOperativo::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    bar->setFont(arial(10));
+    bar->setFont(designFont(QStringLiteral("Arial"), 10, true));
     mnuVisualizza_ = bar->addAction(QStringLiteral("Visualizza operazioni eseguite"));
     mnuVisualizza_->setObjectName(QStringLiteral("mnuVisualizza"));
     connect(mnuVisualizza_, &QAction::triggered, this, &FrmOperativo::openReport);
@@ -459,7 +417,7 @@ void FrmOperativo::buildMenus()
 void FrmOperativo::setHeaderLines()
 {
     setWindowTitle(ctx_.state.exeBaseName);
-    label1Top_->setText(QStringLiteral("   OPERAZIONE:") + QStringLiteral("    ")
+    operationLabel_->setText(QStringLiteral("   OPERAZIONE:") + QStringLiteral("    ")
                         + ctx_.state.exeBaseName);
     // The objective and level lines repeat what the main screen shows.
     QString objective, level;
@@ -469,8 +427,8 @@ void FrmOperativo::setHeaderLines()
         if (auto *l = main->findChild<QLabel *>(QStringLiteral("Label3")))
             level = l->text();
     }
-    label1Middle_->setText(QStringLiteral("   ") + objective);
-    label2_->setText(QStringLiteral("   ") + level);
+    objectiveLabel_->setText(QStringLiteral("   ") + objective);
+    levelLabel_->setText(QStringLiteral("   ") + level);
 }
 
 void FrmOperativo::layoutApplied(const QSize &clientSize)
@@ -519,15 +477,15 @@ void FrmOperativo::stackPanels()
 {
     for (Frame f : {Frame::fraAiuto, Frame::fraTastierino, Frame::fraAvviso,
                     Frame::fraIntervento, Frame::fraTastierinoRidotto})
-        frames_[f]->move(frames_[f]->x(), lblRiferimento_->y());
+        frames_[f]->move(frames_[f]->x(), panelCorner_->y());
     for (Frame f : {Frame::fraAiuto, Frame::fraTastierino, Frame::fraAvviso,
                     Frame::fraIntervento, Frame::fraTastierinoRidotto})
-        frames_[f]->move(lblRiferimento_->x(), frames_[f]->y());
+        frames_[f]->move(panelCorner_->x(), frames_[f]->y());
 }
 
 void FrmOperativo::toggleStatistics()
 {
-    fraElaborazione_->setVisible(!fraElaborazione_->isVisible());
+    statisticsFrame_->setVisible(!statisticsFrame_->isVisible());
 }
 
 // --- ExerciseView --------------------------------------------------------------------------
@@ -707,7 +665,7 @@ bool FrmOperativo::eventFilter(QObject *watched, QEvent *event)
 
     if (watched == label(Control::LblEsito)) {
         if (type == QEvent::MouseButtonRelease && label(Control::LblEsito)->rect().contains(pos))
-            fraElaborazione_->show();
+            statisticsFrame_->show();
         return type == QEvent::MouseButtonRelease;
     }
     if (watched == client_) {

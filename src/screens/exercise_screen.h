@@ -82,7 +82,7 @@ public:
     ButtonPanel *panel(ButtonArray array) const;
     QFrame *frame(Frame frame) const;
     ExerciseLine *line(Line line) const;
-    QFrame *statisticsFrame() const { return fraElaborazione_; }
+    QFrame *statisticsFrame() const { return statisticsFrame_; }
     // The panel the pupil uses now: the one in front, if it is enabled.
     ButtonPanel *panelInUse() const;
 
@@ -94,22 +94,9 @@ protected:
 
 private:
     void buildControls();
-    void buildProblemFrames();
-    void buildBottomBand();
-    void buildPanels();
     void buildMenus();
     void setHeaderLines();
     void layoutApplied(const QSize &clientSize);
-    QLabel *addLabel(QWidget *parent, const QString &name, const QRectF &designTwips,
-                     const QFont &font, const QColor &foreground,
-                     const QColor &background = QColor(),
-                     Qt::Alignment alignment = Qt::AlignCenter);
-    QLabel *addLabel(QWidget *parent, Control control, const QRectF &designTwips,
-                     const QFont &font, const QColor &foreground,
-                     const QColor &background = QColor(),
-                     Qt::Alignment alignment = Qt::AlignCenter);
-    QFrame *addFrame(QWidget *parent, const QString &name, const QRectF &designTwips);
-    ButtonPanel *addPanel(ButtonArray array, QFrame *frame);
 
     AppContext &ctx_;
     QWidget *client_ = nullptr;
@@ -121,11 +108,11 @@ private:
     std::map<Frame, QFrame *> frames_;
     std::map<Line, ExerciseLine *> lines_;
     std::map<ButtonArray, ButtonPanel *> panels_;
-    QLabel *label1Top_ = nullptr;      // Label1(1)
-    QLabel *label1Middle_ = nullptr;   // Label1(0)
-    QLabel *label2_ = nullptr;
-    QLabel *lblRiferimento_ = nullptr;
-    QFrame *fraElaborazione_ = nullptr;
+    QLabel *operationLabel_ = nullptr;   // Label1(1)
+    QLabel *objectiveLabel_ = nullptr;   // Label1(0)
+    QLabel *levelLabel_ = nullptr;       // Label2
+    QLabel *panelCorner_ = nullptr;      // lblRiferimento: where the panels stand
+    QFrame *statisticsFrame_ = nullptr;  // fraElaborazione
     QAction *mnuVisualizza_ = nullptr;
 
     // How the engine lined up the cells, correction labels and cross frames of the problem on

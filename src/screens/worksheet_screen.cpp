@@ -20,7 +20,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -143,11 +142,9 @@ void FrmStampaSchede::buildControls()
     std::vector<DesignRow> rows = {
         {K::Label, "Label1", "", QRectF(120, 45, 11670, 435), {12}, blue, {}, "", "", leftMiddle},
     };
-    std::array<QByteArray, WorksheetState::kSheetSize + 2> lineNames;
     for (int n = 0; n <= WorksheetState::kSheetSize + 1; ++n) {
-        lineNames[std::size_t(n)] = QStringLiteral("LblOp(%1)").arg(n).toUtf8();
         const bool unused = n == 0 || n == WorksheetState::kSheetSize + 1;
-        rows.push_back({K::Label, lineNames[std::size_t(n)].constData(), "",
+        rows.push_back({K::Label, QStringLiteral("LblOp(%1)").arg(n), "",
                         unused ? QRectF(-1000, -1000, 0, 0) : sheetLineRect(n),
                         {9.75, true, "Courier New", true}, black, {}, "", "", leftMiddle,
                         ProportionalLayout::Dock::None, unused ? NoWrap | Hidden : NoWrap});
@@ -213,7 +210,7 @@ void FrmStampaSchede::buildControls()
 
     headingLabel_ = design.control<QLabel>(QStringLiteral("Label1"));
     for (int n = 0; n <= WorksheetState::kSheetSize + 1; ++n)
-        sheetLines_.append(design.control<QLabel>(QString::fromUtf8(lineNames[std::size_t(n)])));
+        sheetLines_.append(design.control<QLabel>(QStringLiteral("LblOp(%1)").arg(n)));
     objectiveFrame_ = design.control<QGroupBox>(QStringLiteral("Frame1"));
     levelFrame_ = design.control<QGroupBox>(QStringLiteral("Frame2"));
     pupilsFrame_ = design.control<QGroupBox>(QStringLiteral("Frame3"));
