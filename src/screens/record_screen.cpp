@@ -1,6 +1,7 @@
 #include "screens/record_screen.h"
 
 #include "input/button_panel.h"
+#include "input/colors.h"
 #include "input/scan_ring.h"
 #include "printing/record_page.h"
 #include "printing/report_page.h"
@@ -131,7 +132,7 @@ void FrmRegistro::buildControls()
     client->setObjectName(QStringLiteral("client"));
     client->setAutoFillBackground(true);
     QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    pal.setColor(QPalette::Window, colours::lightYellow);
     client->setPalette(pal);
     setCentralWidget(client);
     auto *outer = new QVBoxLayout(client);
@@ -202,8 +203,8 @@ void FrmRegistro::buildControls()
     for (const char *caption : kButtonCaptions) {
         PanelButton *b = buttons_->addButton(QString::fromUtf8(caption), bar);
         b->setFont(designFont(QStringLiteral("Arial"), 12, true));
-        b->setCaptionColor(QColor(0, 0, 192));
-        b->setFaceColor(QColor(255, 224, 192));
+        b->setCaptionColor(colours::darkBlue);
+        b->setFaceColor(colours::peach);
         b->setMinimumHeight(64);
         barLayout->addWidget(b);
     }
