@@ -136,10 +136,7 @@ void FrmAttestato::buildControls()
         choice(2, "FINE SESSIONE"),
     };
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, lightPink);
-    setCentralWidget(client_);
+    client_ = makeClientArea(this, lightPink);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
 
     // The certificate draws itself (Picture1), above the choices.

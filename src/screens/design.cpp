@@ -1,6 +1,7 @@
 #include "screens/design.h"
 
 #include <QGroupBox>
+#include <QMainWindow>
 #include <QPainter>
 
 QFont designFont(const QString &family, double points, bool bold)
@@ -17,6 +18,15 @@ void setBackground(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QWidget *makeClientArea(QMainWindow *screen, const QColor &background)
+{
+    auto *client = new QWidget(screen);
+    client->setObjectName(QStringLiteral("client"));
+    setBackground(client, background);
+    screen->setCentralWidget(client);
+    return client;
 }
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, const QFont &font,

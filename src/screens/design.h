@@ -19,6 +19,11 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 // Sets a widget's own background colour (no style sheet, so children keep theirs).
 void setBackground(QWidget *widget, const QColor &color);
 
+// The client area of a large screen: its central widget, named "client", in the design's
+// background. The screen puts its ProportionalLayout on it.
+class QMainWindow;
+QWidget *makeClientArea(QMainWindow *screen, const QColor &background);
+
 // A frame with a caption, as the designs draw their groups of buttons: the caption in bold
 // Arial of the given size and colour (also while the frame is disabled), on `background`.
 class QGroupBox;

@@ -329,10 +329,7 @@ void FrmOperativo::buildControls()
             QRectF(margin + half + gap, 1650, half, 1380), {16}, navy),
     };
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, peach);
-    setCentralWidget(client_);
+    client_ = makeClientArea(this, peach);
     client_->installEventFilter(this);
     layout_ = new ProportionalLayout(client_, QSizeF(kDesignWidth, kDesignHeight));
     DesignBuilder design(client_, layout_, this);

@@ -158,10 +158,7 @@ void FrmInizio::buildControls()
          violet, "", "", {}, Dock::Right},
     };
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, lightYellow);
-    setCentralWidget(client_);
+    client_ = makeClientArea(this, lightYellow);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
     DesignBuilder design(client_, layout_, this);
     design.build(rows);

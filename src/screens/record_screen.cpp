@@ -128,13 +128,7 @@ FrmRegistro::FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *par
 
 void FrmRegistro::buildControls()
 {
-    auto *client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setAutoFillBackground(true);
-    QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, colours::lightYellow);
-    client->setPalette(pal);
-    setCentralWidget(client);
+    QWidget *client = makeClientArea(this, colours::lightYellow);
     auto *outer = new QVBoxLayout(client);
 
     auto *heading = new QLabel(QStringLiteral("REGISTRO DELLA CLASSE"), client);

@@ -154,10 +154,7 @@ void FrmStampaEsercizio::buildControls()
     QAction *az = menuBar()->addAction(QString());
     az->setObjectName(QStringLiteral("az"));
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, paleYellow);
-    setCentralWidget(client_);
+    client_ = makeClientArea(this, paleYellow);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
     layout_->addUnscaled(az);
     DesignBuilder design(client_, layout_, this);

@@ -196,10 +196,7 @@ void FrmStampaSchede::buildControls()
     band.push_back({K::Button, "CmdPiuCopie", "+", QRectF(9000, bandTop, 510, bandHeight), {14},
                     darkBlue, {}, "", "copie"});
 
-    client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("client"));
-    setBackground(client_, peach);
-    setCentralWidget(client_);
+    client_ = makeClientArea(this, peach);
     layout_ = new ProportionalLayout(client_, QSizeF(designWidth, designHeight));
     DesignBuilder design(client_, layout_, this);
     design.build(rows);
