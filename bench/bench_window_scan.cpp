@@ -63,6 +63,7 @@ int main(int argc, char **argv)
         return 1;
     main->activateWindow();
     QTest::qWaitForWindowActive(main);
+    QTest::qWait(4000);   // the opening curtain's animation is over
 
     WindowScanning scanning;
     PaintClock paints;
@@ -114,6 +115,6 @@ int main(int argc, char **argv)
     std::printf("cpu while scanning: %.2f%% of one core (%.1f s)\n", 100.0 * scanCpu / scanWall,
                 scanWall);
     std::printf("cpu while paused: %.3f%% of one core (10 s)\n", 100.0 * idleCpu / 10.0);
-    delete main;
+    std::fflush(stdout);
     return 0;
 }
