@@ -115,6 +115,5 @@ int main(int argc, char **argv)
     std::printf("cpu while scanning: %.2f%% of one core (%.1f s)\n", 100.0 * scanCpu / scanWall,
                 scanWall);
     std::printf("cpu while paused: %.3f%% of one core (10 s)\n", 100.0 * idleCpu / 10.0);
-    std::fflush(stdout);
     return 0;
 }

@@ -82,10 +82,23 @@ bool HighlightFrame::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
         if (button_)
             place();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Also sent while a window is being taken down, its buttons half gone: the frame only
+        // hides now and looks at the button again once the change is over.
+        if (event->type() == QEvent::Hide)
+            hide();
+        if (!placePending_) {
+            placePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                placePending_ = false;
+                if (button_)
+                    place();
+            });
+        }
         break;
     default:
         break;

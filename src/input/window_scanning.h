@@ -41,6 +41,7 @@ private:
     QList<QPointer<QWidget>> watched_;   // the button and its parents up to the window
     AccessSettings::HighlightSize size_ = AccessSettings::HighlightSize::Small;
     int width_ = 0;
+    bool placePending_ = false;
 };
 
 // What the switch methods add to every window of the program; main.cpp makes one for the run.
