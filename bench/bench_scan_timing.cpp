@@ -6,6 +6,7 @@
 // Prints, for the steps taken: the lateness of each move against the interval (median, 95th
 // percentile, worst), the CPU time used per second while scanning, and the CPU time used per
 // second while the scan is paused (it should be nothing: no timer runs then).
+#include "bench_cpu.h"
 #include "input/auto_scanner.h"
 #include "input/letter_board.h"
 
@@ -15,17 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {

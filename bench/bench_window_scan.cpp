@@ -7,6 +7,7 @@
 // interval (from the previous move's paint; median, 95th percentile, worst); the CPU time used
 // per second while the scan moves; and the CPU time per second in the pause after the rounds
 // (it should be nothing: no timer runs then).
+#include "bench_cpu.h"
 #include "support_app.h"
 
 #include "input/window_scanning.h"
@@ -19,17 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The time of the first paint of the frame after each move.
 class PaintClock : public QObject {
 public:

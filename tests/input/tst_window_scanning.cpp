@@ -43,6 +43,8 @@ QString nameOf(const QWidget *w)
 // A keypad "1" "2" "3" and, in its own frame, "Verifica" "Esco", joined in a ring; the buttons
 // sit well inside the window, so a frame round them is never cut by its edges.
 struct Screen {
+    FakeScanTimer timer;
+    WindowScanning scanning{&timer};   // made first, so the window goes before it
     PanelWindow window;
     QFrame *keypadFrame = window.addFrame("fraTastierino", QRect(100, 100, 300, 80));
     QFrame *actionFrame = window.addFrame("fraAzioni", QRect(100, 300, 300, 80));
@@ -82,13 +84,11 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, expected);
 
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         s.window.resize(window);
         QVERIFY(s.window.showActive());
         QCOMPARE(s.window.size(), window);
-        scanning.setSettings(settingsFor(Method(method), Size(size)));
+        s.scanning.setSettings(settingsFor(Method(method), Size(size)));
         s.keypad->focusButton(1);
         settle();
 
@@ -96,11 +96,11 @@ private slots:
             QVERIFY(s.window.findChildren<HighlightFrame *>().isEmpty());
             return;
         }
-        HighlightFrame *frame = scanning.frameOf(&s.window);
+        HighlightFrame *frame = s.scanning.frameOf(&s.window);
         QVERIFY(frame);
         QVERIFY(frame->isVisible());
         QCOMPARE(frame->frameWidth(), expected);
-        PanelButton *turn = scanning.stopInTurn();
+        PanelButton *turn = s.scanning.stopInTurn();
         QVERIFY(turn);
         QCOMPARE(frame->button(), turn);
         const QRect button(turn->mapTo(&s.window, QPoint(0, 0)), turn->size());
@@ -117,14 +117,12 @@ private slots:
     // button moves or the window is resized.
     void frameFollowsTheFocusedButton()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         s.window.resize(1280, 800);
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::TwoSwitches));
+        s.scanning.setSettings(settingsFor(Method::TwoSwitches));
         s.keypad->focusButton(2);
-        HighlightFrame *frame = scanning.frameOf(&s.window);
+        HighlightFrame *frame = s.scanning.frameOf(&s.window);
         QVERIFY(frame);
         QCOMPARE(nameOf(frame->button()), QStringLiteral("Option1(2)"));
 
@@ -143,7 +141,7 @@ private slots:
         s.window.resize(1920, 1080);
         QTRY_COMPARE(frame->frameWidth(), 8);
         QVERIFY(framed());
-        QVERIFY(!timer.active());   // two switches: nothing moves by itself
+        QVERIFY(!s.timer.active());   // two switches: nothing moves by itself
         QCOMPARE(s.window.log, QStringList());
     }
 
@@ -151,19 +149,17 @@ private slots:
     // longer stay there; a modal window takes the scan and gives it back when it closes.
     void scanFollowsTheWindowInUse()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
-        scanning.setSettings(settingsFor(Method::OneSwitch));
         Screen s;
+        s.scanning.setSettings(settingsFor(Method::OneSwitch));
         QVERIFY(s.window.showActive());
         settle();
-        QCOMPARE(scanning.scannedWindow(), &s.window);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        timer.advance(999);   // the first stop stays one interval longer
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        timer.advance(1 + 500);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
-        QCOMPARE(nameOf(scanning.frameOf(&s.window)->button()), QStringLiteral("Option1(2)"));
+        QCOMPARE(s.scanning.scannedWindow(), &s.window);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        s.timer.advance(999);   // the first stop stays one interval longer
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        s.timer.advance(1 + 500);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        QCOMPARE(nameOf(s.scanning.frameOf(&s.window)->button()), QStringLiteral("Option1(2)"));
 
         // A modal panel over it, its own panel of two buttons.
         PanelWindow modal;
@@ -172,20 +168,20 @@ private slots:
         ButtonPanel *answers = modal.addPanel("cmdMessaggio", {"Sì", "No"}, &modal);
         QVERIFY(modal.showActive());
         settle();
-        QCOMPARE(scanning.scannedWindow(), &modal);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("cmdMessaggio(0)"));
-        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
-        timer.advance(1000);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("cmdMessaggio(1)"));
+        QCOMPARE(s.scanning.scannedWindow(), &modal);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("cmdMessaggio(0)"));
+        QVERIFY(!s.scanning.frameOf(&s.window)->isVisible());
+        s.timer.advance(1000);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("cmdMessaggio(1)"));
         // The choice closes the panel: back to the screen, on the panel that holds its focus.
         QObject::connect(answers, &ButtonPanel::pressed, &modal, [&modal] { modal.close(); });
-        scanning.press();
+        s.scanning.press();
         QCOMPARE(modal.log, QStringList{"cmdMessaggio(1)"});
         s.window.activateWindow();   // as the window manager does
         QVERIFY(QTest::qWaitForWindowActive(&s.window));
         settle();
-        QCOMPARE(scanning.scannedWindow(), &s.window);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(s.scanning.scannedWindow(), &s.window);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
         QCOMPARE(s.window.log, QStringList());
     }
 
@@ -201,32 +197,30 @@ private slots:
     void pausesAfterRoundsAndPressOnlyWakes()
     {
         QFETCH(int, rounds);
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         s.keypad->button(1)->setEnabled(false);   // four stops: 1, 3, Verifica, Esco
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Small, 500, rounds));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch, Size::Small, 500, rounds));
         settle();
         QStringList seen;
         for (int step = 0; step < 4 * rounds; ++step) {
-            seen << nameOf(scanning.stopInTurn());
-            timer.advance(step == 0 ? 1000 : 500);
+            seen << nameOf(s.scanning.stopInTurn());
+            s.timer.advance(step == 0 ? 1000 : 500);
         }
         QCOMPARE(seen.mid(0, 4), (QStringList{"Option1(0)", "Option1(2)", "Option3(0)", "Option3(1)"}));
         QCOMPARE(seen.count("Option1(0)"), rounds);
-        QVERIFY(scanning.scanner().paused());
-        QVERIFY(!timer.active());
-        QCOMPARE(scanning.stopInTurn(), nullptr);
-        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
-        timer.advance(60000);
-        QVERIFY(scanning.scanner().paused());
+        QVERIFY(s.scanning.scanner().paused());
+        QVERIFY(!s.timer.active());
+        QCOMPARE(s.scanning.stopInTurn(), nullptr);
+        QVERIFY(!s.scanning.frameOf(&s.window)->isVisible());
+        s.timer.advance(60000);
+        QVERIFY(s.scanning.scanner().paused());
 
-        scanning.press();   // wakes only
+        s.scanning.press();   // wakes only
         QCOMPARE(s.window.log, QStringList());
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        QVERIFY(scanning.frameOf(&s.window)->isVisible());
-        scanning.press();   // chooses
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QVERIFY(s.scanning.frameOf(&s.window)->isVisible());
+        s.scanning.press();   // chooses
         QCOMPARE(s.window.log, QStringList{"Option1(0)"});
     }
 
@@ -234,47 +228,43 @@ private slots:
     // again, takes a new interval, a new frame size.
     void settingsTakeEffectAtOnce()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         s.window.resize(1280, 800);
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::OneSwitch));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch));
         settle();
-        timer.advance(1000);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+        s.timer.advance(1000);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(1)"));
 
-        scanning.setSettings(settingsFor(Method::MouseKeyboard));
-        QVERIFY(!timer.active());
-        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
-        scanning.press();   // no switch in this method
+        s.scanning.setSettings(settingsFor(Method::MouseKeyboard));
+        QVERIFY(!s.timer.active());
+        QVERIFY(!s.scanning.frameOf(&s.window)->isVisible());
+        s.scanning.press();   // no switch in this method
         QCOMPARE(s.window.log, QStringList());
         s.window.key(Qt::Key_Space);
         QCOMPARE(s.window.focusName(), QStringLiteral("Option1(2)"));
-        QVERIFY(!scanning.frameOf(&s.window)->isVisible());
+        QVERIFY(!s.scanning.frameOf(&s.window)->isVisible());
         s.window.key(Qt::Key_Return);
         QCOMPARE(s.window.log, QStringList{"Option1(2)"});
 
         // Back to one switch with a slower scan: from the panel in use, at the new pace.
-        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large, 2000));
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        QCOMPARE(scanning.frameOf(&s.window)->frameWidth(), 12);
-        timer.advance(3999);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        timer.advance(1);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
-        timer.advance(1999);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(1)"));
-        timer.advance(1);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large, 2000));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(s.scanning.frameOf(&s.window)->frameWidth(), 12);
+        s.timer.advance(3999);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        s.timer.advance(1);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+        s.timer.advance(1999);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(1)"));
+        s.timer.advance(1);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
     }
 
     // The scan's first stop after a choice is on the panel the choice gave the focus to, not
     // the ring's first stop and not the stop after the one chosen.
     void choiceThatMovesTheFocusRestartsThere()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         QVERIFY(s.window.showActive());
         // "Verifica" hands the focus to the keypad's last key, "3" to "Esco", as a screen puts
@@ -288,55 +278,51 @@ private slots:
                 s.actions->focusButton(1);
         });
         s.keypad->button(1)->hide();
-        scanning.setSettings(settingsFor(Method::OneSwitch));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch));
         settle();
-        timer.advance(1000);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
-        scanning.press();
+        s.timer.advance(1000);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        s.scanning.press();
         settle();
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
-        timer.advance(999);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
-        scanning.press();
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.timer.advance(999);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.scanning.press();
         settle();
         QCOMPARE(s.window.log, (QStringList{"Option1(2)", "Option3(0)"}));
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
     }
 
     // The program moving the focus by itself (a panel coming into use on a timer) starts the
     // scan on that panel.
     void focusMovedByTheProgramRestartsThere()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::OneSwitch));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch));
         settle();
-        timer.advance(1500);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        s.timer.advance(1500);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
         s.actions->focusButton(1);
         settle();
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
-        timer.advance(999);
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.timer.advance(999);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
     }
 
     // A letter board shown in the window borrows the scanner; once it is hidden the scan goes
     // back to the window's panels.
     void letterBoardBorrowsTheScanner()
     {
-        FakeScanTimer timer;
-        WindowScanning scanning(&timer);
         Screen s;
         auto *board = new LetterBoard(&s.window);
         board->setGeometry(0, 400, 800, 200);
         board->hide();
         s.window.resize(1280, 800);
         QVERIFY(s.window.showActive());
-        scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large));
+        s.scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large));
         settle();
-        QCOMPARE(nameOf(scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
         const QStringList stops = [&] {
             QStringList names;
             for (PanelButton *b : WindowScanning::stopsOf(&s.window))
@@ -348,12 +334,12 @@ private slots:
 
         board->show();
         settle();
-        QCOMPARE(scanning.letterBoard(), board);
-        QCOMPARE(scanning.stopInTurn(), nullptr);   // the board frames its own keys
+        QCOMPARE(s.scanning.letterBoard(), board);
+        QCOMPARE(s.scanning.stopInTurn(), nullptr);   // the board frames its own keys
         QCOMPARE(board->rowInTurn(), 0);
-        scanning.press();               // row 0
+        s.scanning.press();               // row 0
         QVERIFY(board->inRow());
-        timer.advance(1000);            // its second key
+        s.timer.advance(1000);            // its second key
         const QString key = board->keyInTurn();
         // The key in turn framed as thick as the settings say: 12 px, large, at 1280 x 800.
         auto *cornice = board->findChild<QFrame *>("Cornice");
@@ -363,27 +349,27 @@ private slots:
             keyButton = b->caption() == key ? b : keyButton;
         QVERIFY(keyButton);
         QCOMPARE(cornice->width() - keyButton->width(), 2 * 12);
-        scanning.press();
+        s.scanning.press();
         QCOMPARE(board->name(), key);
         QCOMPARE(s.window.log, QStringList());
 
         board->hide();
         settle();
-        QCOMPARE(scanning.letterBoard(), nullptr);
-        QVERIFY(scanning.stopInTurn());
-        QCOMPARE(scanning.stopInTurn()->window(), &s.window);
-        scanning.press();
+        QCOMPARE(s.scanning.letterBoard(), nullptr);
+        QVERIFY(s.scanning.stopInTurn());
+        QCOMPARE(s.scanning.stopInTurn()->window(), &s.window);
+        s.scanning.press();
         QCOMPARE(s.window.log.size(), 1);
 
         // A board deleted while shown gives the scanner back as well.
         board->show();
         settle();
-        QCOMPARE(scanning.letterBoard(), board);
+        QCOMPARE(s.scanning.letterBoard(), board);
         delete board;
         settle();
-        QVERIFY(scanning.stopInTurn());
-        QCOMPARE(scanning.stopInTurn()->window(), &s.window);
-        QVERIFY(timer.active());
+        QVERIFY(s.scanning.stopInTurn());
+        QCOMPARE(s.scanning.stopInTurn()->window(), &s.window);
+        QVERIFY(s.timer.active());
     }
 };
 

@@ -41,6 +41,7 @@ struct OneKeyPupil {
     AccessSettings settings;
     int presses = 0;   // counted by the switch
     qint64 lastPress = -1000000;
+    int pressesBeforeHit = 0;
     QString error;
 
     OneKeyPupil()
@@ -82,35 +83,27 @@ struct OneKeyPupil {
         if (!target)
             return;
         lastPress = timer.now;
+        pressesBeforeHit = presses;
         QTest::keyPress(target->windowHandle(), Qt::Key_Space);
         QTest::keyRelease(target->windowHandle(), Qt::Key_Space);
     }
 
     bool press(const std::function<bool(PanelButton *)> &wanted, const QString &what)
     {
-        settle();
-        const qint64 end = timer.now + 120000;
-        while (timer.now < end) {
-            const bool mayPress = timer.now - lastPress >= settings.pauseAfterChoiceMs;
-            if (PanelButton *b = scanning.stopInTurn(); b && wanted(b) && mayPress) {
-                const int before = presses;
-                hit();
-                runQueuedCalls();
-                settle();
-                // A press that opens a modal window returns after the window has been answered,
-                // by more presses.
-                if (presses <= before) {
-                    error = QStringLiteral("SPACE did not reach the switch");
-                    return false;
-                }
-                return true;
-            }
-            if (scanning.scanner().paused() && mayPress)
-                hit();
-            timer.advance(kTick);
+        if (!waitAndHit([&] {
+                PanelButton *b = scanning.stopInTurn();
+                return b && wanted(b);
+            })) {
+            error = QStringLiteral("the scan never reaches %1 (in turn: \"%2\")").arg(what, inTurn());
+            return false;
         }
-        error = QStringLiteral("the scan never reaches %1 (in turn: \"%2\")").arg(what, inTurn());
-        return false;
+        // A press that opens a modal window returns after the window has been answered, by
+        // more presses.
+        if (presses <= pressesBeforeHit) {
+            error = QStringLiteral("SPACE did not reach the switch");
+            return false;
+        }
+        return true;
     }
     bool choose(const QString &caption)
     {
@@ -149,6 +142,7 @@ struct OneKeyPupil {
             const bool mayPress = timer.now - lastPress >= settings.pauseAfterChoiceMs;
             if (mayPress && !scanning.scanner().paused() && ready()) {
                 hit();
+                runQueuedCalls();
                 settle();
                 return true;
             }
@@ -168,6 +162,20 @@ struct OneKeyPupil {
         return true;
     }
 };
+
+// The main screen at a test size, active, its scan begun; nullptr if it never became active.
+FrmInizio *openMainScreen(TestApp &app)
+{
+    auto *main = new FrmInizio(app.context);
+    main->resize(1280, 760);
+    main->show();
+    if (!QTest::qWaitForWindowActive(main)) {
+        delete main;
+        return nullptr;
+    }
+    OneKeyPupil::settle();
+    return main;
+}
 
 FrmOperativo *exerciseScreen(TestApp &app)
 {
@@ -200,12 +208,9 @@ void TestOneSwitch::wholeDrillWithOneKey()
     app.printer.nextOutcome = PrintOutcome::queueStopped(QStringLiteral("Aula"));
     OneKeyPupil pupil;
     app.context.access = pupil.settings;
-    auto *main = new FrmInizio(app.context);
-    main->resize(1280, 760);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowActive(main));
+    FrmInizio *main = openMainScreen(app);
+    QVERIFY(main);
     app.state.operationMode = Integer(7);   // all four operations: both keypads come up
-    OneKeyPupil::settle();
     QCOMPARE(pupil.scanning.scannedWindow(), main);
 
     // Objective 6 lies behind "Cambia gli obiettivi"; then level 4 and "Avanti".
@@ -386,11 +391,8 @@ void TestOneSwitch::mainScreenChoicesMoveTheScanOn()
 
     TestApp app;
     OneKeyPupil pupil;
-    auto *main = new FrmInizio(app.context);
-    main->resize(1280, 760);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    OneKeyPupil::settle();
+    FrmInizio *main = openMainScreen(app);
+    QVERIFY(main);
     for (const QString &name : before)
         QVERIFY2(pupil.chooseNamed(name), qPrintable(pupil.error));
     QVERIFY2(pupil.chooseNamed(choice), qPrintable(pupil.error));
@@ -462,11 +464,8 @@ void TestOneSwitch::smallScreensAreScanned()
     QFETCH(QString, screen);
     TestApp app;
     OneKeyPupil pupil;
-    auto *main = new FrmInizio(app.context);
-    main->resize(1280, 760);
-    main->show();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    OneKeyPupil::settle();
+    FrmInizio *main = openMainScreen(app);
+    QVERIFY(main);
     QString scanned, chosen;
     const QString opened = runModal(
         [&] {
