@@ -13,6 +13,7 @@
 #include "core/random.h"
 #include "engine/exercise_engine.h"
 #include "input/panel_rules.h"
+#include "support/problem_solver.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -70,143 +71,19 @@ struct Session {
             (session).fail(message);                                                           \
     } while (false)
 
-// --- Reading the problem off the screen -----------------------------------------------------
+// --- The problem on the screen -----------------------------------------------------------
 
-struct Reading {
-    QStringList tokens;   // the five cells of the problem frame in front, left to right
-    int answerAt = -1;    // which of them is the answer cell
-};
-
-Reading readProblem(const Session &s, bool signProblem)
-{
-    const Control number[] = {Control::LblNumero1, Control::LblSegno, Control::LblNumero2,
-                              Control::LblUguale, Control::lblRisultato1};
-    const Control sign[] = {Control::lblNumero4, Control::lblUguale2, Control::lblNumero6,
-                            Control::lblSegno2, Control::LblNumero8};
-    const Control *cells = signProblem ? sign : number;
-    const Control answer = signProblem ? Control::lblSegno2 : Control::lblRisultato1;
-    std::vector<Control> order(cells, cells + 5);
-    std::stable_sort(order.begin(), order.end(), [&](Control a, Control b) {
-        return s.view->rect(a).left() < s.view->rect(b).left();
-    });
-    Reading r;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && s.view->rect(order[i]).left() == s.view->rect(order[i - 1]).left())
-            s.fail(QStringLiteral("%1 and %2 stand on the same spot")
-                       .arg(controlName(order[i - 1]), controlName(order[i])));
-        r.tokens << s.view->caption(order[i]).trimmed();
-        if (order[i] == answer)
-            r.answerAt = int(i);
-    }
-    return r;
-}
-
-int cellNumber(const Session &s, const QString &text)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 0 || text != QString::number(n))
-        s.fail(QStringLiteral("a problem cell shows \"%1\"").arg(text));
-    return n;
-}
-
-// The operation a sign stands for: '+', '-', 'x' or ':'.
-char operationOf(const Session &s, const QString &sign)
-{
-    if (sign == "+" || sign == "-" || sign == "x" || sign == ":")
-        return sign[0].toLatin1();
-    s.fail(QStringLiteral("\"%1\" is not an operation sign").arg(sign));
-}
-
-// a op b as a fraction num/den; den is 0 for a division by 0.
-std::pair<long, long> apply(long a, char op, long b)
-{
-    switch (op) {
-    case '+': return {a + b, 1};
-    case '-': return {a - b, 1};
-    case 'x': return {a * b, 1};
-    default: return {a, b};
-    }
-}
-
-bool isWhole(std::pair<long, long> v)
-{
-    return v.second != 0 && v.first % v.second == 0;
-}
-
-// -1, 0, 1 as left is below, equal to, above right; 2 when either has no value.
-int compare(std::pair<long, long> left, std::pair<long, long> right)
-{
-    if (left.second == 0 || right.second == 0)
-        return 2;
-    const long l = left.first * right.second, r = right.first * left.second;
-    return l < r ? -1 : l > r ? 1 : 0;
-}
-
-// The answers that make the problem shown true, worked out from the screen alone.
+// The answers that make the problem shown true, worked out from the screen alone (its frame in
+// front is the one for the layout code: checked before).
 QStringList solve(const Session &s, bool signProblem)
 {
-    const Reading r = readProblem(s, signProblem);
-    const QStringList &t = r.tokens;
-    const QString shown = t.join(QLatin1Char(' '));
-    if (!signProblem) {
-        if (r.answerAt != 0 && r.answerAt != 2 && r.answerAt != 4)
-            s.fail(QStringLiteral("the answer cell stands between the numbers: %1").arg(shown));
-        // "a op b = c" or "c = a op b".
-        const bool equalsRight = t[3] == "=";
-        if (!equalsRight && t[1] != "=")
-            s.fail(QStringLiteral("a number problem without \"=\": %1").arg(shown));
-        const char op = operationOf(s, equalsRight ? t[1] : t[3]);
-        const int divisor = equalsRight ? 2 : 4;
-        long n[5] = {};
-        for (int i : {0, 2, 4})
-            if (i != r.answerAt)
-                n[i] = cellNumber(s, t[i]);
-        if (op == ':' && r.answerAt != divisor && n[divisor] == 0)
-            s.fail(QStringLiteral("a division by zero is shown: %1").arg(shown));
-        // The unknown worked back from the other two numbers, then put in and checked.
-        long x = -1;
-        // In the shape "a op b = c" the unknown is a (0), b (2) or c (4); "c = a op b" shows
-        // them as c, a, b.
-        const int unknownAt = equalsRight ? r.answerAt : (r.answerAt + 4) % 6;
-        const long a = equalsRight ? n[0] : n[2], b = equalsRight ? n[2] : n[4];
-        const long c = equalsRight ? n[4] : n[0];
-        switch (unknownAt) {
-        case 0:   // x op b = c
-            x = op == '+' ? c - b : op == '-' ? c + b : op == 'x' ? (b ? c / b : -1) : c * b;
-            break;
-        case 2:   // a op x = c
-            x = op == '+' ? c - a : op == '-' ? a - c : op == 'x' ? (a ? c / a : -1) : (c ? a / c : -1);
-            break;
-        case 4:   // a op b = x
-            x = op == '+' ? a + b : op == '-' ? a - b : op == 'x' ? a * b : (b ? a / b : -1);
-            break;
-        }
-        QStringList answers;
-        if (x >= 0 && x <= 999) {
-            n[r.answerAt] = x;
-            const auto left = equalsRight ? apply(n[0], op, n[2]) : std::pair<long, long>{n[0], 1};
-            const auto right = equalsRight ? std::pair<long, long>{n[4], 1} : apply(n[2], op, n[4]);
-            // A division must come out whole to count as an answer.
-            if (isWhole(left) && isWhole(right) && compare(left, right) == 0)
-                answers << QString::number(x);
-        }
-        // A product with a factor 0 shown would leave the unknown factor open.
-        if (op == 'x' && (unknownAt == 0 ? b == 0 : unknownAt == 2 ? a == 0 : false) && c == 0)
-            answers << QStringLiteral("any");
-        return answers;
-    }
-    // "a op b ? c" or "a ? b op c".
-    if (r.answerAt != 1 && r.answerAt != 3)
-        s.fail(QStringLiteral("the sign cell stands on a number's place: %1").arg(shown));
-    const int n0 = cellNumber(s, t[0]), n2 = cellNumber(s, t[2]), n4 = cellNumber(s, t[4]);
-    const char op = operationOf(s, r.answerAt == 3 ? t[1] : t[3]);
-    const auto left = r.answerAt == 3 ? apply(n0, op, n2) : std::pair<long, long>{n0, 1};
-    const auto right = r.answerAt == 3 ? std::pair<long, long>{n4, 1} : apply(n2, op, n4);
-    const int c = compare(left, right);
-    if (c == 2)
-        s.fail(QStringLiteral("a division by zero is shown: %1").arg(shown));
-    return {c < 0 ? QStringLiteral("<") : c > 0 ? QStringLiteral(">") : QStringLiteral("=")};
+    const ExerciseScreenModel::ShownProblem shown = s.view->shownProblem();
+    if (!shown.overlap.isEmpty())
+        s.fail(shown.overlap + QStringLiteral(" stand on the same spot"));
+    const ProblemAnswers solved = solveProblem(signProblem, shown.cells, shown.answerAt);
+    if (!solved.fault.isEmpty())
+        s.fail(solved.fault);
+    return solved.answers;
 }
 
 bool isSignProblem(const Session &s)

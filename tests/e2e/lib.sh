@@ -635,56 +635,29 @@ e2e_scan_to() {
 }
 
 # e2e_problem_answer: the answer to the problem the exercise screen shows in the last table,
-# worked out from its cells as a pupil would: a number, or "=", "<" or ">". Fails if no problem
-# is on show.
+# worked out from its cells as a pupil would: a number, or "=", "<" or ">". The five cells of the
+# problem frame on show go, left to right as they lie and the answer cell as "?", to the tests'
+# solver (solve_problem.cpp; $E2E_SOLVE_PROBLEM, or the one built beside the program). Fails if
+# no problem is on show or it has no single answer.
 e2e_problem_answer() {
-    awk -F'\t' '
-        function calc(a, op, b) {
-            if (op == "+") return a + b
-            if (op == "-") return a - b
-            if (op == "x") return a * b
-            if (op == ":") return b != 0 ? a / b : "?"
-            return "?"
-        }
-        # The missing term of a op b = c, where the one to find is "?".
-        function solve(a, op, b, c) {
-            if (c == "?") return calc(a, op, b)
-            if (a == "?") {
-                if (op == "+") return c - b
-                if (op == "-") return c + b
-                if (op == "x") return b != 0 ? c / b : "?"
-                if (op == ":") return c * b
-            }
-            if (op == "+") return c - a
-            if (op == "-") return a - c
-            if (op == "x") return a != 0 ? c / a : "?"
-            if (op == ":") return c != 0 ? a / c : "?"
-            return "?"
-        }
+    local solver=${E2E_SOLVE_PROBLEM:-$(dirname "$E2E_PROGRAM")/../e2e_solve_problem} cells answer
+    [ -x "$solver" ] || e2e_fail "no problem solver at $solver (build e2e_solve_problem)"
+    cells=$(awk -F'\t' '
         !/^#/ && $3 ~ /^\/FrmOperativo\// && !($1 in x) { x[$1] = $4 + 0; t[$1] = $12 }
         END {
-            if ("lblRisultato1" in x) {
-                # The three slots from left to right, the hidden one as "?".
-                n = 0
-                for (c in x) if (c == "LblNumero1" || c == "LblNumero2" || c == "lblRisultato1") cell[++n] = c
-                for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++)
+            if ("lblRisultato1" in x) { split("LblNumero1 LblSegno LblNumero2 LblUguale lblRisultato1", cell, " "); answer = "lblRisultato1" }
+            else if ("lblSegno2" in x) { split("lblNumero4 lblUguale2 lblNumero6 lblSegno2 LblNumero8", cell, " "); answer = "lblSegno2" }
+            else exit 1
+            for (i = 1; i <= 5; i++) if (!(cell[i] in x)) exit 1
+            for (i = 1; i <= 5; i++) {
+                for (j = i + 1; j <= 5; j++)
                     if (x[cell[j]] < x[cell[i]]) { s = cell[i]; cell[i] = cell[j]; cell[j] = s }
-                for (i = 1; i <= 3; i++) v[i] = cell[i] == "lblRisultato1" ? "?" : t[cell[i]] + 0
-                if (t["LblUguale"] == "=") answer = solve(v[1], t["LblSegno"], v[2], v[3])
-                else answer = solve(v[2], t["LblUguale"], v[3], v[1])
-            } else if ("lblSegno2" in x) {
-                if (x["lblUguale2"] < x["lblSegno2"]) {
-                    left = calc(t["lblNumero4"] + 0, t["lblUguale2"], t["lblNumero6"] + 0); right = t["LblNumero8"] + 0
-                } else {
-                    left = t["lblNumero4"] + 0; right = calc(t["lblNumero6"] + 0, t["lblUguale2"], t["LblNumero8"] + 0)
-                }
-                answer = left == right ? "=" : left < right ? "<" : ">"
-            } else {
-                exit 1
             }
-            if (answer == "?" || (answer ~ /^-?[0-9.]+$/ && (answer < 0 || answer != int(answer)))) exit 1
-            print answer
-        }' "$E2E_TMP/geometry.now" || e2e_fail "no problem on the exercise screen to answer"
+            for (i = 1; i <= 5; i++) print cell[i] == answer ? "?" : t[cell[i]]
+        }' "$E2E_TMP/geometry.now") || e2e_fail "no problem on the exercise screen to answer"
+    mapfile -t cells <<<"$cells"
+    answer=$("$solver" "${cells[@]}") || e2e_fail "no answer to the problem on the exercise screen"
+    printf '%s\n' "$answer"
 }
 
 # e2e_answer_keys ANSWER: the xdotool key names that type ANSWER ("12" -> 1 2, "<" -> less).

@@ -60,17 +60,7 @@ bool RecordingView::anyCrossShown() const
 
 QString RecordingView::problemReading() const
 {
-    std::vector<Control> order = frontProblemFrame() == Frame::fraNumero
-        ? std::vector<Control>{Control::LblNumero1, Control::LblSegno, Control::LblNumero2,
-                               Control::LblUguale, Control::lblRisultato1}
-        : std::vector<Control>{Control::lblNumero4, Control::lblUguale2, Control::lblNumero6,
-                               Control::lblSegno2, Control::LblNumero8};
-    std::stable_sort(order.begin(), order.end(),
-                     [this](Control a, Control b) { return left(a) < left(b); });
-    QStringList parts;
-    for (Control c : order)
-        parts << caption(c);
-    return parts.join(QLatin1Char(' '));
+    return shownProblem().cells.join(QLatin1Char(' '));
 }
 
 QString RecordingView::answerCell() const

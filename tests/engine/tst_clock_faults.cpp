@@ -4,19 +4,11 @@
 // labels and total agreeing with each other.
 
 #include "support_drill.h"
+#include "support/problem_solver.h"
 
 #include <QTest>
 
 namespace {
-
-QString wrongAnswerFor(const QString &expected)
-{
-    if (expected == "=")
-        return QStringLiteral("<");
-    if (expected == "<" || expected == ">")
-        return QStringLiteral("=");
-    return QString::number(expected.toInt() + 1);
-}
 
 // The seconds at the end of a finished history line: "... (s.13)" gives 13.
 int lineSeconds(const QString &line)

@@ -1,17 +1,9 @@
 #include "support_drill.h"
+#include "support/problem_solver.h"
 
 #include <QTest>
 
 namespace {
-
-QString wrongAnswerFor(const QString &expected)
-{
-    if (expected == "=")
-        return QStringLiteral("<");
-    if (expected == "<" || expected == ">")
-        return QStringLiteral("=");
-    return QString::number(expected.toInt() + 1);
-}
 
 QString dots(int n)
 {

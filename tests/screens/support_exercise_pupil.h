@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/exercise_controls.h"
+#include "support/problem_solver.h"
 
 #include <QPoint>
 #include <QString>
@@ -37,10 +38,8 @@ private:
     FrmOperativo *screen_;
 };
 
-// The answer to a problem as it reads: the hidden number, or the sign between the two sides.
-QString solveReading(const QString &reading);
-// An answer that is surely wrong: the next number, or another sign.
-QString wrongAnswerFor(const QString &right);
+// The answer to what problemReading() shows: solveReading() and wrongAnswerFor() of
+// support/problem_solver.h.
 
 // Presses buttons of the panel in front with one input method only, as a pupil would.
 class ExerciseHands {

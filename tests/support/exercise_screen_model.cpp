@@ -3,6 +3,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const Frame kPanels[] = {Frame::fraTastierino, Frame::fraTastierinoRidotto, Frame::fraAiuto,
@@ -145,4 +146,27 @@ ButtonArray ExerciseScreenModel::arrayOf(Frame panel)
         if (panelOf(a) == panel)
             return a;
     return ButtonArray::Option1;
+}
+
+ExerciseScreenModel::ShownProblem ExerciseScreenModel::shownProblem() const
+{
+    const bool number = frontProblemFrame() == Frame::fraNumero;
+    std::vector<Control> order = number
+        ? std::vector<Control>{Control::LblNumero1, Control::LblSegno, Control::LblNumero2,
+                               Control::LblUguale, Control::lblRisultato1}
+        : std::vector<Control>{Control::lblNumero4, Control::lblUguale2, Control::lblNumero6,
+                               Control::lblSegno2, Control::LblNumero8};
+    const Control answer = number ? Control::lblRisultato1 : Control::lblSegno2;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](Control a, Control b) { return left(a) < left(b); });
+    ShownProblem shown;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && left(order[i]) == left(order[i - 1]) && shown.overlap.isEmpty())
+            shown.overlap = controlName(order[i - 1]) + QStringLiteral(" and ")
+                            + controlName(order[i]);
+        shown.cells << caption(order[i]);
+        if (order[i] == answer)
+            shown.answerAt = int(i);
+    }
+    return shown;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -45,6 +46,16 @@ public:
     bool canPress(ButtonId button) const;
     bool lineVisible(Line line) const { return lineVisible_.at(line); }
     std::optional<ButtonId> focus() const { return focus_; }
+
+    // The problem frame in front read left to right, as its cells lie: their captions, where
+    // the answer cell (lblRisultato1 or lblSegno2) stands among them, and the first two cells
+    // found on one spot (empty when none are), where a pupil could read neither.
+    struct ShownProblem {
+        QStringList cells;
+        int answerAt = -1;
+        QString overlap;
+    };
+    ShownProblem shownProblem() const;
 
     int reportsOpened = 0;   // "VISUALIZZA" and the menu entry
     int closes = 0;          // "Esco"
