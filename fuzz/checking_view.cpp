@@ -1,9 +1,5 @@
 #include "checking_view.h"
 
-#include <QtMath>
-
-#include <algorithm>
-
 namespace {
 // Controls that are never seen: the engine reads or moves them but never captions them.
 bool isMarker(Control c)
@@ -22,19 +18,6 @@ bool isMarker(Control c)
     }
 }
 } // namespace
-
-ButtonArray arrayOfPanel(Frame panel)
-{
-    for (ButtonArray a : kAllArrays)
-        if (panelOf(a) == panel)
-            return a;
-    return ButtonArray::Option1;
-}
-
-bool isPanel(Frame frame)
-{
-    return std::find(std::begin(kAllPanels), std::end(kAllPanels), frame) != std::end(kAllPanels);
-}
 
 CheckingView::CheckingView(double unitsPerTwip, Failure fail)
     : ExerciseScreenModel(unitsPerTwip, true), fail_(std::move(fail))
@@ -113,20 +96,5 @@ void CheckingView::closeScreen()
 {
     callMade("closeScreen");
     ExerciseScreenModel::closeScreen();
-}
-
-QList<int> CheckingView::available(ButtonArray array) const
-{
-    QList<int> result;
-    for (int i = 0; i < buttonCount(array); ++i)
-        if (isAvailable({array, i}))
-            result << i;
-    return result;
-}
-
-void CheckingView::takeFocus(ButtonId button)
-{
-    if (isAvailable(button))
-        focus_ = button;
 }
 

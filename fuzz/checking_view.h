@@ -2,14 +2,9 @@
 
 #include "support/exercise_screen_model.h"
 
-#include <QList>
-#include <QRect>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <map>
-#include <optional>
 
 // A stand-in for the exercise screen that behaves as the real one must and checks the engine's
 // calls against the view contract. It models what the engine cannot see: panels covered by the
@@ -37,13 +32,6 @@ public:
     void openReport() override;
     void closeScreen() override;
 
-    // Enabled, in an enabled panel, and that panel in front (so not hidden).
-    bool isAvailable(ButtonId button) const { return canPress(button); }
-    // Indices of the available buttons of an array.
-    QList<int> available(ButtonArray array) const;
-    // The focus as the toolkit moves it by itself (a click, its own focus chain).
-    void takeFocus(ButtonId button);
-
     bool closed() const { return closes > 0; }
 
 private:
@@ -51,12 +39,3 @@ private:
 
     Failure fail_;
 };
-
-// The button arrays and the panel each lives on.
-inline constexpr ButtonArray kAllArrays[] = {ButtonArray::Option1, ButtonArray::Option5,
-                                             ButtonArray::Option3, ButtonArray::Option4,
-                                             ButtonArray::optOK};
-inline constexpr Frame kAllPanels[] = {Frame::fraTastierino, Frame::fraTastierinoRidotto,
-                                       Frame::fraAiuto, Frame::fraIntervento, Frame::fraAvviso};
-ButtonArray arrayOfPanel(Frame panel);
-bool isPanel(Frame frame);

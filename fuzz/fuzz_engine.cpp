@@ -207,8 +207,8 @@ void checkInvariants(const Session &s)
 
     // Exactly one panel in use: the one in front, enabled, with a button to press.
     const Frame front = v.frontPanel();
-    const ButtonArray array = arrayOfPanel(front);
-    const QList<int> pressable = v.available(array);
+    const ButtonArray array = ExerciseScreenModel::arrayOf(front);
+    const QList<int> pressable = v.pressableIndices(array);
     REQUIRE(s, v.isFrameEnabled(front) && !pressable.isEmpty(),
               QStringLiteral("%1 is in front but nothing on it can be pressed").arg(frameName(front)));
 
@@ -315,7 +315,7 @@ void openScreen(Session &s, FuzzedDataProvider &p)
 
 void press(Session &s, FuzzedDataProvider &p, ButtonId button)
 {
-    REQUIRE(s, s.view->isAvailable(button),
+    REQUIRE(s, s.view->canPress(button),
               QStringLiteral("the panels let %1 through, which cannot be pressed").arg(buttonName(button)));
     s.log << QStringLiteral("  press %1 \"%2\"").arg(buttonName(button), buttonCaption(button));
     s.engine->press(button);
@@ -338,7 +338,7 @@ void key(Session &s, FuzzedDataProvider &p, PanelKeyRole role, QChar typed, bool
     QList<int> order;
     QList<bool> stops;
     for (int i = 0; i < buttonCount(array); ++i) {
-        buttons << PanelButtonState{buttonCaption({array, i}), s.view->isAvailable({array, i})};
+        buttons << PanelButtonState{buttonCaption({array, i}), s.view->canPress({array, i})};
         order << i;
         stops << buttons.last().available;
     }
@@ -370,14 +370,14 @@ void answer(Session &s, FuzzedDataProvider &p, const QString &text)
     for (QChar c : text) {
         for (int i = 0; i < buttonCount(array); ++i) {
             const ButtonId b{array, i};
-            if (buttonCaption(b) == QString(c) && s.view->isAvailable(b)) {
+            if (buttonCaption(b) == QString(c) && s.view->canPress(b)) {
                 press(s, p, b);
                 break;
             }
         }
     }
     const ButtonId verifica{array, sign ? SignKey::Verifica : NumberKey::Verifica};
-    if (s.view->isAvailable(verifica))
+    if (s.view->canPress(verifica))
         press(s, p, verifica);
 }
 
@@ -418,7 +418,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const ButtonArray array = kAllArrays[p.ConsumeIntegralInRange(0, 4)];
             const ButtonId b{array, p.ConsumeIntegralInRange(0, buttonCount(array) - 1)};
             s.log << QStringLiteral("mouse on %1").arg(buttonName(b));
-            if (s.view->isAvailable(b)) {
+            if (s.view->canPress(b)) {
                 s.view->takeFocus(b);
                 press(s, p, b);
             }
@@ -462,10 +462,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             openScreen(s, p);
             break;
         case 11: {   // the toolkit moves the focus by itself (its focus chain, a click aside)
-            const QList<int> avail = s.view->available(arrayOfPanel(s.view->frontPanel()));
+            const QList<int> avail = s.view->pressableIndices(ExerciseScreenModel::arrayOf(s.view->frontPanel()));
             if (!avail.isEmpty()) {
                 const int i = avail[p.ConsumeIntegralInRange<qsizetype>(0, avail.size() - 1)];
-                s.view->takeFocus({arrayOfPanel(s.view->frontPanel()), i});
+                s.view->takeFocus({ExerciseScreenModel::arrayOf(s.view->frontPanel()), i});
                 s.log << QStringLiteral("focus to %1").arg(i);
             }
             break;

@@ -21,9 +21,8 @@ QStringList RecordingView::pressable() const
 {
     const ButtonArray array = arrayOf(frontPanel());
     QStringList result;
-    for (int i = 0; i < buttonCount(array); ++i)
-        if (canPress({array, i}))
-            result << buttonCaption({array, i});
+    for (int i : pressableIndices(array))
+        result << buttonCaption({array, i});
     return result;
 }
 

@@ -5,13 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-const Frame kPanels[] = {Frame::fraTastierino, Frame::fraTastierinoRidotto, Frame::fraAiuto,
-                         Frame::fraIntervento, Frame::fraAvviso};
-const ButtonArray kArrays[] = {ButtonArray::Option1, ButtonArray::Option5, ButtonArray::Option3,
-                               ButtonArray::Option4, ButtonArray::optOK};
-} // namespace
-
 ExerciseScreenModel::ExerciseScreenModel(double unitsPerTwip, bool focusNeedsFront)
     : unitsPerTwip_(unitsPerTwip), focusNeedsFront_(focusNeedsFront)
 {
@@ -53,7 +46,7 @@ ExerciseScreenModel::ExerciseScreenModel(double unitsPerTwip, bool focusNeedsFro
     // As designed: every frame and button enabled, the panels stacked in load order.
     for (int f = int(Frame::fraNumero); f <= int(Frame::fraAvviso); ++f)
         frameEnabled_[Frame(f)] = true;
-    for (ButtonArray a : kArrays)
+    for (ButtonArray a : kAllArrays)
         for (int i = 0; i < buttonCount(a); ++i)
             buttonEnabled_[{a, i}] = true;
     panelStack_ = {Frame::fraAvviso, Frame::fraIntervento, Frame::fraAiuto,
@@ -122,6 +115,21 @@ bool ExerciseScreenModel::canPress(ButtonId button) const
     return isButtonEnabled(button) && isFrameEnabled(panel) && frontPanel() == panel;
 }
 
+QList<int> ExerciseScreenModel::pressableIndices(ButtonArray array) const
+{
+    QList<int> result;
+    for (int i = 0; i < buttonCount(array); ++i)
+        if (canPress({array, i}))
+            result << i;
+    return result;
+}
+
+void ExerciseScreenModel::takeFocus(ButtonId button)
+{
+    if (canPress(button))
+        focus_ = button;
+}
+
 bool ExerciseScreenModel::canTakeFocus(ButtonId button) const
 {
     if (focusNeedsFront_)
@@ -137,12 +145,12 @@ void ExerciseScreenModel::dropFocusIfUnusable()
 
 bool ExerciseScreenModel::isPanel(Frame frame)
 {
-    return std::find(std::begin(kPanels), std::end(kPanels), frame) != std::end(kPanels);
+    return std::find(std::begin(kAllPanels), std::end(kAllPanels), frame) != std::end(kAllPanels);
 }
 
 ButtonArray ExerciseScreenModel::arrayOf(Frame panel)
 {
-    for (ButtonArray a : kArrays)
+    for (ButtonArray a : kAllArrays)
         if (panelOf(a) == panel)
             return a;
     return ButtonArray::Option1;

@@ -19,6 +19,13 @@
 // The cells' places are a made-up design in twips, scaled by unitsPerTwip: slot markers of
 // fraNumero at 400, 3400 and 6400, signs at 2500 and 5500; in fraSegno the numbers at 200, 3400
 // and 6600 and the markers between them at 2300 and 5500.
+// The panels of the panel stack, and the button array that lives on each.
+inline constexpr Frame kAllPanels[] = {Frame::fraTastierino, Frame::fraTastierinoRidotto,
+                                       Frame::fraAiuto, Frame::fraIntervento, Frame::fraAvviso};
+inline constexpr ButtonArray kAllArrays[] = {ButtonArray::Option1, ButtonArray::Option5,
+                                             ButtonArray::Option3, ButtonArray::Option4,
+                                             ButtonArray::optOK};
+
 class ExerciseScreenModel : public ExerciseView {
 public:
     explicit ExerciseScreenModel(double unitsPerTwip = 1.0, bool focusNeedsFront = false);
@@ -44,6 +51,11 @@ public:
     bool isButtonEnabled(ButtonId button) const { return buttonEnabled_.at(button); }
     // Enabled, in an enabled panel, and that panel in front: a press gets through.
     bool canPress(ButtonId button) const;
+    // Indices of the buttons of an array a press gets through to.
+    QList<int> pressableIndices(ButtonArray array) const;
+    // The focus as the toolkit moves it by itself (a click, its own focus chain): only onto a
+    // button a press gets through to.
+    void takeFocus(ButtonId button);
     bool lineVisible(Line line) const { return lineVisible_.at(line); }
     std::optional<ButtonId> focus() const { return focus_; }
 
