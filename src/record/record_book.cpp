@@ -335,17 +335,27 @@ std::optional<qint64> RecordBook::addDrill(const DrillRecord &drill)
     return ids ? std::optional<qint64>(ids->value(0)) : std::nullopt;
 }
 
-std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &drills)
+std::optional<QSqlDatabase> RecordBook::beginWriting()
 {
     if (!open())
         return std::nullopt;
     error_.clear();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(QStringLiteral("scrivere"), q.lastError());
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        fail(QStringLiteral("scrivere"), begin.lastError());
         return std::nullopt;
     }
+    return db;
+}
+
+std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &drills)
+{
+    const std::optional<QSqlDatabase> writing = beginWriting();
+    if (!writing)
+        return std::nullopt;
+    QSqlDatabase db = *writing;
+    QSqlQuery q(db);
     QSqlQuery problem(db);
     QSqlQuery answer(db);
     auto rollback = [&](const QSqlError &error) -> std::optional<QList<qint64>> {
@@ -551,15 +561,11 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
 
 std::optional<int> RecordBook::removePupil(const QString &pupilName)
 {
-    if (!open())
+    const std::optional<QSqlDatabase> writing = beginWriting();
+    if (!writing)
         return std::nullopt;
-    error_.clear();
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlDatabase db = *writing;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(QStringLiteral("scrivere"), q.lastError());
-        return std::nullopt;
-    }
     int removed = 0;
     for (const char *sql :
          {"DELETE FROM answers WHERE drill_id IN (SELECT id FROM drills WHERE pupil = ?)",

@@ -87,6 +87,9 @@ private:
     bool migrate();
     bool moveAside();
     QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
+    // Opens the book and starts a write transaction on it; nothing (and lastError()) if either
+    // fails.
+    std::optional<QSqlDatabase> beginWriting();
     void fail(const QString &what, const class QSqlError &error);
 
     QString path_;
