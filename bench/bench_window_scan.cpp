@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -58,13 +59,16 @@ int main(int argc, char **argv)
     QTest::qWait(4000);   // the opening curtain's animation is over
 
     WindowScanning scanning;
+    // Waits run in a loop of their own: QApplication::quit() would close (and so delete) every
+    // window first, and the pause would be timed with no screen left.
+    QEventLoop loop;
     PaintClock paints;
     QElapsedTimer &clock = paints.clock;
     bool paused = false;
     QObject::connect(&scanning, &WindowScanning::stopHighlighted, &app, [&](PanelButton *b) {
         if (!b) {
             paused = true;
-            QTimer::singleShot(0, &app, &QApplication::quit);
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
             return;
         }
         if (HighlightFrame *frame = scanning.frameOf(main)) {
@@ -81,8 +85,8 @@ int main(int argc, char **argv)
     clock.start();
     const double cpuStart = cpuSeconds();
     scanning.setSettings(one);
-    QTimer::singleShot(120000, &app, &QApplication::quit);   // a guard, should the pause not come
-    app.exec();
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);   // a guard, should the pause not come
+    loop.exec();
     const double scanWall = double(clock.nsecsElapsed()) / 1e9;
     const double scanCpu = cpuSeconds() - cpuStart;
     if (!paused || paints.paints.size() < 3)
@@ -95,8 +99,10 @@ int main(int argc, char **argv)
 
     // Paused on the screen: nothing left to do until the next press.
     const double idleStart = cpuSeconds();
-    QTimer::singleShot(10000, &app, &QApplication::quit);
-    app.exec();
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    // The screen is still there: the pause was timed over it.
+    const bool screenKept = main->isVisible();
     const double idleCpu = cpuSeconds() - idleStart;
 
     const auto at = [&](double q) { return lateMs[qsizetype(q * double(lateMs.size() - 1))]; };
@@ -107,5 +113,6 @@ int main(int argc, char **argv)
     std::printf("cpu while scanning: %.2f%% of one core (%.1f s)\n", 100.0 * scanCpu / scanWall,
                 scanWall);
     std::printf("cpu while paused: %.3f%% of one core (10 s)\n", 100.0 * idleCpu / 10.0);
-    return 0;
+    delete main;
+    return screenKept ? 0 : 1;
 }
