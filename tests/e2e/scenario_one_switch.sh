@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# A pupil with ONE switch, the SPACE key, and nothing else: "Un sensore" at the shortest interval
+# (0.5 s), written to OPERAZIONI.ini before the program starts. The highlight moves by itself; the
+# pupil presses when it is on the wanted button, here timed by watching which button the scan has
+# given the focus to, as the pupil watches the highlight. Objective 3, level 1, a whole drill of
+# twenty problems (problem 12 answered wrong and helped by "Sì"), the report, the name
+# "NICOLÒ D'ALÌ" written on the letter board, the report printed, the certificate printed, the
+# session ended. The printed report holds the name and the twenty lines the screen lists; the
+# certificate the name as it writes it ("Nicolò d'alì"), the grade (19 right of 20: "OTTIMO")
+# and the counts.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_start_display
+e2e_start_wm
+e2e_start_cups
+e2e_new_workdir
+cat >"$E2E_WORKDIR/OPERAZIONI.ini" <<'INI'
+[ingresso]
+metodo=un-sensore
+sensore=spazio
+[scansione]
+intervallo_ms=500
+INI
+e2e_start_program
+e2e_wait_window OPERAZIONI
+today=$(date +'%d/%m/%Y')   # the harness runs in a non-Italian locale: the Italian short form
+
+# The program ignores the switch for 500 ms after a choice (the default pause); a press waits
+# that long and a little more after the one before.
+gap_ms=650
+last_press=0
+
+# in_turn TARGET [in|out]: whether, in the last table, TARGET holds the focus; with "in" or "out"
+# also whether a row of the letter board is open (its key frame, "Cornice", is shown).
+in_turn() {
+    local row
+    row=$(e2e_row "$1") || return 1
+    [ "$(cut -f "${E2E_COLUMN[focus]}" <<<"$row")" = 1 ] || return 1
+    case ${2:-} in
+        in) e2e_row Cornice >/dev/null ;;
+        out) ! e2e_row Cornice >/dev/null ;;
+    esac
+}
+
+# choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
+# at once, so the press lands while the stop is still in turn. A stop seen in turn is trusted only
+# when it has just arrived (the table before did not show it) or when it is the first stop after
+# the last press, which stays a full interval longer. The caller waits for the press's effect
+# before the next choice, so a table never shows the moment before the last press.
+choose() {
+    local now deadline seen_off=0 first=1 wait
+    deadline=$(($(e2e_now) + 40000))
+    while :; do
+        now=$(e2e_now)
+        [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 40 s"
+        e2e_dump
+        if in_turn "$@"; then
+            if [ "$seen_off" = 1 ] || { [ "$first" = 1 ] && [ $((now - last_press)) -lt 700 ]; }; then
+                wait=$((last_press + gap_ms - $(e2e_now)))
+                [ "$wait" -gt 0 ] && sleep "$(printf '%d.%03d' $((wait / 1000)) $((wait % 1000)))"
+                xdotool key space
+                last_press=$(e2e_now)
+                return 0
+            fi
+        else
+            seen_off=1
+        fi
+        first=0
+    done
+}
+
+# type_answer ANSWER: each digit on the keypad, then "Verifica".
+type_answer() {
+    local i typed=
+    for ((i = 0; i < ${#1}; i++)); do
+        choose "Option1(${1:i:1})"
+        typed+=${1:i:1}
+        e2e_wait_field lblRisultato1 text "$typed"
+    done
+    choose 'Option1(11)'
+}
+
+# The main screen: the scan starts once the opening curtain is gone.
+e2e_wait_field mnuSchede enabled 1
+choose 'Option1(2)'
+e2e_wait_field Label1 text "Obiettivo n.3:     CALCOLO CASUALE DEL RISULTATO O DEL TERMINE"
+choose 'Option2(0)'
+e2e_wait_field Label3 text "Livello n.1:         NUMERO MASSIMO da  1 a 30"
+e2e_screenshot main_chosen
+choose 'Option3(0)'
+
+for ((k = 1; k <= 20; k++)); do
+    e2e_wait_problem
+    answer=$(e2e_problem_answer)
+    [[ $answer =~ ^[0-9]+$ ]] || e2e_fail "problem $k: objective 3 poses number problems, got '$answer'"
+    if [ "$k" = 12 ]; then
+        type_answer $((answer + 1))
+        e2e_wait_field LblAiuto text "Ti aiuto ?"
+        e2e_screenshot help_offer
+        choose 'Option3(1)'
+        e2e_wait_field lblCorrezione text "$answer"
+    else
+        type_answer "$answer"
+        e2e_wait_field LblEsito text Esatto
+    fi
+    [ "$k" = 1 ] && e2e_screenshot problem_right
+    [ "$k" = 20 ] || choose 'Option1(12)'
+done
+e2e_wait_field Label6 text "Esercitazione terminata"
+choose 'Option4(0)'
+
+e2e_wait_active /FrmStampaEsercizio
+list=()
+for ((k = 1; k <= 20; k++)); do list+=("LblOp($k)"); done
+mapfile -t -O 1 lines < <(e2e_texts "${list[@]}")
+for ((k = 1; k <= 20; k++)); do
+    [[ ${lines[k]} =~ \(s\.\ *[0-9]+\)$ ]] || e2e_fail "report line $k is not finished: '${lines[k]}'"
+done
+e2e_screenshot report
+
+# "SCRIVI IL NOME", then the name on the letter board: the row, then the key in it.
+choose 'Option1(1)'
+e2e_wait_widget LetterBoard
+mapfile -t board < <(printf '%s\n' A B C D E F G H I J K L M N O P Q R S T U V W X Y Z "'" ' ' À È É Ì Ò Ù)
+row_starts=(0 7 14 21 28 34)   # the first key of each row: A, H, O, V, À, "Cancella"
+name="NICOLÒ D'ALÌ"
+typed=
+for ((i = 0; i < ${#name}; i++)); do
+    c=${name:i:1}
+    for ((key = 0; key < ${#board[@]}; key++)); do [ "${board[key]}" = "$c" ] && break; done
+    [ "$key" -lt "${#board[@]}" ] || e2e_fail "'$c' is not on the letter board"
+    for ((r = ${#row_starts[@]} - 1; r > 0; r--)); do [ "$key" -ge "${row_starts[r]}" ] && break; done
+    choose "Lettera(${row_starts[r]})" out
+    e2e_wait_widget Cornice
+    choose "Lettera($key)" in
+    typed+=$c
+    e2e_wait_field txtNome text "$typed"
+    [ "$i" = 3 ] && e2e_screenshot letter_board
+done
+choose 'Lettera(34)' out          # the row of "Cancella" and "Fine"
+e2e_wait_widget Cornice
+choose 'Lettera(35)' in           # "Fine"
+e2e_wait_field 'Option1(2)' focus 1
+
+# "STAMPA": the report as printed.
+choose 'Option1(2)'
+e2e_wait_pdf
+squeeze() { tr -s ' \t' ' ' <<<"$1"; }
+flat=$(squeeze "$(e2e_pdf_text)")
+e2e_assert_contains "$flat" "Nome $name Data di stampa $today" "printed report"
+for ((k = 1; k <= 20; k++)); do
+    e2e_assert_contains "$flat" "$(squeeze "${lines[k]}")" "printed report, line $k"
+done
+e2e_assert_contains "$flat" "Eser. n.1: Tempo tot." "printed report"
+
+# "ATTESTATO", its print and "FINE SESSIONE".
+choose 'Option1(3)'
+e2e_wait_active /FrmAttestato
+e2e_screenshot certificate
+choose 'Option5(0)'
+e2e_wait_pdf
+flat=$(squeeze "$(e2e_pdf_text)")
+for want in "ATTESTATO DI MERITO" "rilasciato a" "Nicolò d'alì" \
+    "CALCOLO CASUALE DEL RISULTATO O DEL TERMINE" "NUMERO MASSIMO da 1 a 30" "OTTIMO" \
+    "con 19 risposte esatte su 20 richieste" "Data $today"; do
+    e2e_assert_contains "$flat" "$want" "printed certificate"
+done
+
+choose 'Option5(2)'
+e2e_wait_exit 10
+e2e_assert_eq "$E2E_EXIT_CODE" 0 "exit code after FINE SESSIONE"
