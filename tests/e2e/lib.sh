@@ -355,6 +355,34 @@ e2e_active_window() {
     printf '/%s\n' "$(sed -n 's/^#active\t//p' "$E2E_TMP/geometry.now")"
 }
 
+# e2e_quick_look: a fresh table in a few milliseconds (e2e_dump waits in 50 ms steps and copies
+# it: a tenth of a second or more), for timing a press to a moving scan. Starts no process. Sets E2E_FOCUSED to the
+# names of the controls that hold the focus and E2E_SHOWN to every visible control's name, one a
+# line, each line ended by a line break.
+e2e_quick_look() {
+    local line before deadline=$((SECONDS + 10))
+    { read -r line; read -r line; } <"$E2E_GEOMETRY"
+    before=$line
+    kill -USR1 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program is not running"
+    [ -n "${E2E_NAP_FD:-}" ] || exec {E2E_NAP_FD}<> <(:)
+    while { read -r line; read -r line; } <"$E2E_GEOMETRY" && [ "$line" = "$before" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the program wrote no geometry table within 10s"
+        read -r -t 0.003 -u "$E2E_NAP_FD" || true   # a 3 ms nap with no process
+    done
+    # Read by the shell itself: on a busy machine each awk or sed started costs tens of ms.
+    local rows row name k
+    mapfile -t rows <"$E2E_GEOMETRY"
+    E2E_FOCUSED= E2E_SHOWN=
+    for row in "${rows[@]}"; do
+        [[ $row == '#'* ]] && continue
+        name=${row%%$'\t'*}
+        for ((k = 1; k < ${E2E_COLUMN[focus]}; k++)); do row=${row#*$'\t'}; done
+        E2E_SHOWN+=$name$'\n'
+        [ "${row%%$'\t'*}" = 1 ] && E2E_FOCUSED+=$name$'\n'
+    done
+    return 0
+}
+
 # e2e_wait_field NAME FIELD VALUE [SECONDS]: waits until FIELD of NAME is VALUE (the widget
 # counts as absent while it is hidden).
 e2e_wait_field() {

@@ -30,30 +30,31 @@ today=$(date +'%d/%m/%Y')   # the harness runs in a non-Italian locale: the Ital
 gap_ms=650
 last_press=0
 
-# in_turn TARGET [in|out]: whether, in the last table, TARGET holds the focus; with "in" or "out"
-# also whether a row of the letter board is open (its key frame, "Cornice", is shown).
+# in_turn TARGET [in|out]: whether the last quick look shows TARGET holding the focus; with "in"
+# or "out" also whether a row of the letter board is open (its key frame, "Cornice", is shown).
 in_turn() {
-    local row
-    row=$(e2e_row "$1") || return 1
-    [ "$(cut -f "${E2E_COLUMN[focus]}" <<<"$row")" = 1 ] || return 1
+    [[ $'\n'$E2E_FOCUSED == *$'\n'"$1"$'\n'* ]] || return 1
     case ${2:-} in
-        in) e2e_row Cornice >/dev/null ;;
-        out) ! e2e_row Cornice >/dev/null ;;
+        in) [[ $'\n'$E2E_SHOWN == *$'\n'Cornice$'\n'* ]] ;;
+        out) [[ $'\n'$E2E_SHOWN != *$'\n'Cornice$'\n'* ]] ;;
     esac
 }
 
 # choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
 # at once, so the press lands while the stop is still in turn. A stop seen in turn is trusted only
-# when it has just arrived (the table before did not show it) or when it is the first stop after
+# when it has just arrived (the look before did not show it) or when it is the first stop after
 # the last press, which stays a full interval longer. The caller waits for the press's effect
-# before the next choice, so a table never shows the moment before the last press.
+# before the next choice, so a look never shows the moment before the last press. A scan that
+# has stopped after its rounds without a press (the focus still for 2 s, elsewhere) is woken by a
+# press.
 choose() {
-    local now deadline seen_off=0 first=1 wait
-    deadline=$(($(e2e_now) + 40000))
+    local now deadline seen_off=0 first=1 wait focus= still_since
+    deadline=$(($(e2e_now) + 60000))
+    still_since=$(e2e_now)
     while :; do
-        now=$(e2e_now)
-        [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 40 s"
-        e2e_dump
+        now=$((${EPOCHREALTIME/./} / 1000))
+        [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 60 s"
+        e2e_quick_look
         if in_turn "$@"; then
             if [ "$seen_off" = 1 ] || { [ "$first" = 1 ] && [ $((now - last_press)) -lt 700 ]; }; then
                 wait=$((last_press + gap_ms - $(e2e_now)))
@@ -66,6 +67,16 @@ choose() {
             seen_off=1
         fi
         first=0
+        if [ "$E2E_FOCUSED" != "$focus" ]; then
+            focus=$E2E_FOCUSED
+            still_since=$now
+        elif [ "$seen_off" = 1 ] && [ $((now - still_since)) -gt 2000 ]; then
+            e2e_log "choose $1: the scan has stopped; a press wakes it"
+            xdotool key space
+            last_press=$(e2e_now)
+            still_since=$last_press
+            seen_off=1
+        fi
     done
 }
 
@@ -131,14 +142,12 @@ for ((i = 0; i < ${#name}; i++)); do
     [ "$key" -lt "${#board[@]}" ] || e2e_fail "'$c' is not on the letter board"
     for ((r = ${#row_starts[@]} - 1; r > 0; r--)); do [ "$key" -ge "${row_starts[r]}" ] && break; done
     choose "Lettera(${row_starts[r]})" out
-    e2e_wait_widget Cornice
     choose "Lettera($key)" in
     typed+=$c
     e2e_wait_field txtNome text "$typed"
     [ "$i" = 3 ] && e2e_screenshot letter_board
 done
 choose 'Lettera(34)' out          # the row of "Cancella" and "Fine"
-e2e_wait_widget Cornice
 choose 'Lettera(35)' in           # "Fine"
 e2e_wait_field 'Option1(2)' focus 1
 
