@@ -40,44 +40,67 @@ in_turn() {
     esac
 }
 
+# tick: T is now, in milliseconds (no process started: this runs between a look and a press).
+tick() { T=$((${EPOCHREALTIME/./} / 1000)); }
+
 # choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
-# at once, so the press lands while the stop is still in turn. A stop seen in turn is trusted only
-# when it has just arrived (the look before did not show it) or when it is the first stop after
-# the last press, which stays a full interval longer. The caller waits for the press's effect
-# before the next choice, so a look never shows the moment before the last press. A scan that
-# has stopped after its rounds without a press (the focus still for 2 s, elsewhere) is woken by a
-# press.
+# while the stop is still in turn. A stop seen in turn is trusted only when it has just arrived
+# (the look before, begun at most 250 ms earlier, did not show it: on a busy machine a look can
+# take long) or when it is the first stop after the last press, which stays a full interval
+# longer (pressed between 650 and 900 ms after the last press). Otherwise the press waits for the
+# next round. The caller waits for the press's effect before the next choice, so a look never
+# shows the moment before the last press. A scan that has stopped after its rounds without a
+# press (the focus still for 2 s, elsewhere) is woken by a press.
 choose() {
-    local now deadline seen_off=0 first=1 wait focus= still_since
-    deadline=$(($(e2e_now) + 60000))
-    still_since=$(e2e_now)
+    local now before=0 deadline seen_off=0 first=1 wait focus= still_since
+    tick
+    deadline=$((T + 60000))
+    still_since=$T
     while :; do
-        now=$((${EPOCHREALTIME/./} / 1000))
+        tick
+        now=$T
         [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 60 s"
         e2e_quick_look
         if in_turn "$@"; then
-            if [ "$seen_off" = 1 ] || { [ "$first" = 1 ] && [ $((now - last_press)) -lt 700 ]; }; then
-                wait=$((last_press + gap_ms - $(e2e_now)))
-                [ "$wait" -gt 0 ] && sleep "$(printf '%d.%03d' $((wait / 1000)) $((wait % 1000)))"
-                xdotool key space
-                last_press=$(e2e_now)
-                return 0
+            if [ "$first" = 1 ] && [ $((now - last_press)) -lt 700 ]; then
+                tick
+                wait=$((last_press + gap_ms - T))
+                [ "$wait" -gt 0 ] && sleep "$(printf '0.%03d' "$wait")"
+                tick
+                if [ $((T - last_press)) -lt 900 ]; then
+                    press "$1" "first stop"
+                    return 0
+                fi
+            else
+                tick
+                if [ "$seen_off" = 1 ] && [ $((T - before)) -lt 250 ]; then
+                    press "$1" "arrived within $((T - before)) ms"
+                    return 0
+                fi
             fi
+            seen_off=0
         else
             seen_off=1
         fi
         first=0
+        before=$now
         if [ "$E2E_FOCUSED" != "$focus" ]; then
             focus=$E2E_FOCUSED
             still_since=$now
-        elif [ "$seen_off" = 1 ] && [ $((now - still_since)) -gt 2000 ]; then
+        elif ! in_turn "$@" && [ $((now - still_since)) -gt 2000 ]; then
             e2e_log "choose $1: the scan has stopped; a press wakes it"
-            xdotool key space
-            last_press=$(e2e_now)
+            press "$1" "to wake the scan"
             still_since=$last_press
-            seen_off=1
         fi
     done
+}
+
+# press TARGET WHY: SPACE, written down with its time (ms since the epoch) among the artefacts.
+press() {
+    xdotool key space
+    tick
+    last_press=$T
+    printf '%s %s: %s\n' "$T" "$1" "$2" >>"$E2E_ART/presses.txt"
 }
 
 # type_answer ANSWER: each digit on the keypad, then "Verifica".
