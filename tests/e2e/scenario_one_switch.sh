@@ -44,15 +44,16 @@ in_turn() {
 tick() { T=$((${EPOCHREALTIME/./} / 1000)); }
 
 # choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
-# while the stop is still in turn. A stop seen in turn is trusted only when it has just arrived
-# (the look before, begun at most 250 ms earlier, did not show it: on a busy machine a look can
-# take long) or when it is the first stop after the last press, which stays a full interval
-# longer (pressed between 650 and 900 ms after the last press). Otherwise the press waits for the
-# next round. The caller waits for the press's effect before the next choice, so a look never
-# shows the moment before the last press. A scan that has stopped after its rounds without a
-# press (the focus still for 2 s, elsewhere) is woken by a press.
+# while the stop is still in turn. A stop seen in turn within 700 ms of the last press is the
+# first stop of the scan that press began, which stays a full interval longer: it is pressed
+# between 650 ms (after the pause in which the switch is ignored) and 900 ms. Later, a stop is
+# trusted only when it has just arrived (the look before, begun at most 250 ms earlier, did not
+# show it: on a busy machine a look can take long); otherwise the press waits for the next round.
+# The caller waits for the last press's effect before the next choice, so a look never shows the
+# moment before it. A scan that has stopped after its rounds without a press (the focus still
+# for 2 s, elsewhere) is woken by a press.
 choose() {
-    local now before=0 deadline seen_off=0 first=1 wait focus= still_since
+    local now before=0 deadline seen_off=0 wait focus= still_since
     tick
     deadline=$((T + 60000))
     still_since=$T
@@ -62,7 +63,7 @@ choose() {
         [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 60 s"
         e2e_quick_look
         if in_turn "$@"; then
-            if [ "$first" = 1 ] && [ $((now - last_press)) -lt 700 ]; then
+            if [ $((now - last_press)) -lt 700 ]; then
                 tick
                 wait=$((last_press + gap_ms - T))
                 [ "$wait" -gt 0 ] && sleep "$(printf '0.%03d' "$wait")"
@@ -82,7 +83,6 @@ choose() {
         else
             seen_off=1
         fi
-        first=0
         before=$now
         if [ "$E2E_FOCUSED" != "$focus" ]; then
             focus=$E2E_FOCUSED
