@@ -278,6 +278,21 @@ private slots:
         QCOMPARE(bench.window.focusName(), QStringLiteral("P(0)"));
     }
 
+    // With "any key", a key held while the program loses the focus never sends its release
+    // here; the next key, another one, must still count once the program is back.
+    void heldKeyLostOnDeactivation()
+    {
+        Bench bench(Method::OneSwitch, Switch::AnyKey, 0, 500);
+        QVERIFY(bench.start());
+        bench.key(QEvent::KeyPress, Qt::Key_B);
+        bench.now = 3000;
+        QEvent away(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &away);
+        bench.keyClick(Qt::Key_Space);
+        QCOMPARE(bench.presses, QList<qint64>({0, 3000}));
+        QCOMPARE(bench.outcome(), QStringLiteral("count=2 log= focus=P(0)"));
+    }
+
     // A change of settings takes effect at once: SPACE that was the switch moves the focus again.
     void settingsFollowAtOnce()
     {
