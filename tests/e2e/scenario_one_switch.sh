@@ -103,13 +103,42 @@ press() {
     printf '%s %s: %s\n' "$T" "$1" "$2" >>"$E2E_ART/presses.txt"
 }
 
+# choose_checked TARGET MODE CHECK...: choose TARGET (MODE: in, out or -), then CHECK (a
+# command) must hold within 2 s. On a busy machine the program may take a press late and the next
+# one early, so that it falls in the pause after a choice and is rightly ignored: a press with no
+# effect is made again, up to three times.
+choose_checked() {
+    local target=$1 mode=${2#-} attempt
+    shift 2
+    for attempt in 1 2 3; do
+        choose "$target" $mode
+        e2e_poll 2 "$@" && return 0
+        e2e_log "choose $target: no effect after 2 s, pressing again"
+    done
+    e2e_fail "choose $target: three presses had no effect"
+}
+
+# field_is NAME FIELD VALUE: whether FIELD of NAME is VALUE in a fresh table.
+field_is() { [ "$(e2e_field "$1" "$2" 2>/dev/null)" = "$3" ]; }
+
+# row_open FIRST LAST: whether a row of the letter board is open with the focus on one of the keys
+# Lettera(FIRST) .. Lettera(LAST).
+row_open() {
+    local k
+    e2e_quick_look
+    [[ $'\n'$E2E_SHOWN == *$'\n'Cornice$'\n'* ]] || return 1
+    for ((k = $1; k <= $2; k++)); do
+        [[ $'\n'$E2E_FOCUSED == *$'\n'"Lettera($k)"$'\n'* ]] && return 0
+    done
+    return 1
+}
+
 # type_answer ANSWER: each digit on the keypad, then "Verifica".
 type_answer() {
     local i typed=
     for ((i = 0; i < ${#1}; i++)); do
-        choose "Option1(${1:i:1})"
         typed+=${1:i:1}
-        e2e_wait_field lblRisultato1 text "$typed"
+        choose_checked "Option1(${1:i:1})" - field_is lblRisultato1 text "$typed"
     done
     choose 'Option1(11)'
 }
@@ -164,14 +193,14 @@ for ((i = 0; i < ${#name}; i++)); do
     for ((key = 0; key < ${#board[@]}; key++)); do [ "${board[key]}" = "$c" ] && break; done
     [ "$key" -lt "${#board[@]}" ] || e2e_fail "'$c' is not on the letter board"
     for ((r = ${#row_starts[@]} - 1; r > 0; r--)); do [ "$key" -ge "${row_starts[r]}" ] && break; done
-    choose "Lettera(${row_starts[r]})" out
-    choose "Lettera($key)" in
+    last=$((r + 1 < ${#row_starts[@]} ? row_starts[r + 1] - 1 : ${#board[@]} + 1))
+    choose_checked "Lettera(${row_starts[r]})" out row_open "${row_starts[r]}" "$last"
     typed+=$c
-    e2e_wait_field txtNome text "$typed"
+    choose_checked "Lettera($key)" in field_is txtNome text "$typed"
     [ "$i" = 3 ] && e2e_screenshot letter_board
 done
-choose 'Lettera(34)' out          # the row of "Cancella" and "Fine"
-choose 'Lettera(35)' in           # "Fine"
+choose_checked 'Lettera(34)' out row_open 34 35   # the row of "Cancella" and "Fine"
+choose 'Lettera(35)' in                            # "Fine"
 e2e_wait_field 'Option1(2)' focus 1
 
 # "STAMPA": the report as printed.
