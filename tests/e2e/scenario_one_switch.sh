@@ -51,7 +51,9 @@ tick() { T=$((${EPOCHREALTIME/./} / 1000)); }
 # show it: on a busy machine a look can take long); otherwise the press waits for the next round.
 # The caller waits for the last press's effect before the next choice, so a look never shows the
 # moment before it. A scan that has stopped after its rounds without a press (the focus still
-# for 2 s, elsewhere) is woken by a press.
+# for 2 s; it stays where the scan began, which may be TARGET) is woken by a press, and begins
+# again there. (A window of a single button, where the focus never moves, would take that press
+# as its choice: this run meets none.)
 choose() {
     local now before=0 deadline seen_off=0 wait focus= still_since
     tick
@@ -87,7 +89,7 @@ choose() {
         if [ "$E2E_FOCUSED" != "$focus" ]; then
             focus=$E2E_FOCUSED
             still_since=$now
-        elif ! in_turn "$@" && [ $((now - still_since)) -gt 2000 ]; then
+        elif [ $((now - still_since)) -gt 2000 ]; then
             e2e_log "choose $1: the scan has stopped; a press wakes it"
             press "$1" "to wake the scan"
             still_since=$last_press
