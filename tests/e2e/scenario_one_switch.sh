@@ -44,7 +44,7 @@ in_turn() {
 tick() { T=$((${EPOCHREALTIME/./} / 1000)); }
 
 # choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
-# while the stop is still in turn. A stop seen in turn within 700 ms of the last press is the
+# while the stop is still in turn; with "in", returns 1 if the row closes first. A stop seen in turn within 700 ms of the last press is the
 # first stop of the scan that press began, which stays a full interval longer: it is pressed
 # between 650 ms (after the pause in which the switch is ignored) and 900 ms. Later, a stop is
 # trusted only when it has just arrived (the look before, begun at most 250 ms earlier, did not
@@ -64,6 +64,10 @@ choose() {
         now=$T
         [ "$now" -lt "$deadline" ] || e2e_fail "choose: the scan did not bring the focus to '$1' ${2:-} within 60 s"
         e2e_quick_look
+        # A row of the letter board left before its key came (the scan paused in it).
+        if [ "${2:-}" = in ] && [[ $'\n'$E2E_SHOWN != *$'\n'Cornice$'\n'* ]]; then
+            return 1
+        fi
         if in_turn "$@"; then
             if [ $((now - last_press)) -lt 700 ]; then
                 tick
@@ -196,13 +200,20 @@ for ((i = 0; i < ${#name}; i++)); do
     [ "$key" -lt "${#board[@]}" ] || e2e_fail "'$c' is not on the letter board"
     for ((r = ${#row_starts[@]} - 1; r > 0; r--)); do [ "$key" -ge "${row_starts[r]}" ] && break; done
     last=$((r + 1 < ${#row_starts[@]} ? row_starts[r + 1] - 1 : ${#board[@]} + 1))
-    choose_checked "Lettera(${row_starts[r]})" out row_open "${row_starts[r]}" "$last"
     typed+=$c
-    choose_checked "Lettera($key)" in field_is txtNome text "$typed"
+    for attempt in 1 2 3 4; do
+        [ "$attempt" = 4 ] && e2e_fail "'$c' not written on the letter board in three tries"
+        choose_checked "Lettera(${row_starts[r]})" out row_open "${row_starts[r]}" "$last"
+        choose "Lettera($key)" in && e2e_poll 2 field_is txtNome text "$typed" && break
+        e2e_log "'$c': its row was left before the key was chosen; the row again"
+    done
     [ "$i" = 3 ] && e2e_screenshot letter_board
 done
-choose_checked 'Lettera(34)' out row_open 34 35   # the row of "Cancella" and "Fine"
-choose 'Lettera(35)' in                            # "Fine"
+for attempt in 1 2 3 4; do   # "Fine", in the row of "Cancella"
+    [ "$attempt" = 4 ] && e2e_fail "'Fine' not chosen in three tries"
+    choose_checked 'Lettera(34)' out row_open 34 35
+    choose 'Lettera(35)' in && break
+done
 e2e_wait_field 'Option1(2)' focus 1
 
 # "STAMPA": the report as printed.
