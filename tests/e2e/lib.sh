@@ -579,6 +579,33 @@ e2e_pdf_text() {
     pdftotext -layout "${1:-$E2E_PDF}" -
 }
 
+# e2e_squeeze TEXT: TEXT with every run of blanks and tabs made one blank, so screen lines and
+# printed lines compare whatever the spacing of their columns.
+e2e_squeeze() { tr -s ' \t' ' ' <<<"$1"; }
+
+# e2e_report_lines N: the first N lines of the report screen, from the last table, into
+# E2E_REPORT_LINES[1..N]; each must be a finished problem, ending in its time "(s. N)".
+e2e_report_lines() {
+    local k list=()
+    for ((k = 1; k <= $1; k++)); do list+=("LblOp($k)"); done
+    E2E_REPORT_LINES=()
+    mapfile -t -O 1 E2E_REPORT_LINES < <(e2e_texts "${list[@]}")
+    for ((k = 1; k <= $1; k++)); do
+        [[ ${E2E_REPORT_LINES[k]} =~ \(s\.\ *[0-9]+\)$ ]] ||
+            e2e_fail "report line $k is not finished: '${E2E_REPORT_LINES[k]}'"
+    done
+}
+
+# e2e_assert_report_printed FLAT: the printed report FLAT (squeezed) holds every line read by
+# e2e_report_lines, and the first drill's total time.
+e2e_assert_report_printed() {
+    local k
+    for ((k = 1; k < ${#E2E_REPORT_LINES[@]} + 1; k++)); do
+        e2e_assert_contains "$1" "$(e2e_squeeze "${E2E_REPORT_LINES[k]}")" "printed report, line $k"
+    done
+    e2e_assert_contains "$1" "Eser. n.1: Tempo tot." "printed report"
+}
+
 # ---------------------------------------------------------------------------------------------
 # Reading the last table again, scanning with SPACE, and the problem on the exercise screen
 

@@ -129,13 +129,12 @@ e2e_wait_field 'Option1(2)' focus 1
 e2e_key Return
 e2e_wait_pdf
 report=$(e2e_pdf_text)
-squeeze() { tr -s ' \t' ' ' <<<"$1"; }
-flat=$(squeeze "$report")
+flat=$(e2e_squeeze "$report")
 e2e_assert_contains "$flat" "Nome $name Data di stampa $today" "printed report"
 e2e_assert_contains "$flat" "Esercizio n.1" "printed report"
 e2e_assert_contains "$flat" "Esercizio n.2" "printed report"
 for ((k = 1; k <= 20; k++)); do
-    e2e_assert_contains "$flat" "$(squeeze "${lines[k]}")" "printed report, line $k"
+    e2e_assert_contains "$flat" "$(e2e_squeeze "${lines[k]}")" "printed report, line $k"
 done
 e2e_assert_contains "$flat" "Eser. n.1: Tempo tot. $total secondi" "printed report"
 e2e_assert_contains "$flat" "Eser. n.2: Tempo tot. secondi" "printed report"
@@ -149,7 +148,7 @@ e2e_assert_eq "$(e2e_value 'Option5(0)' text)" "STAMPA L'ATTESTATO" "print butto
 e2e_screenshot certificate
 e2e_key s
 e2e_wait_pdf
-flat=$(squeeze "$(e2e_pdf_text)")
+flat=$(e2e_squeeze "$(e2e_pdf_text)")
 for want in "ATTESTATO DI MERITO" "rilasciato a" "Nicolò rossi" "per aver eseguito" \
     "CALCOLO CASUALE DEL RISULTATO O DEL TERMINE" "NUMERO MASSIMO da 1 a 30" \
     "con la valutazione di" "DISTINTO" "con 17 risposte esatte su 20 richieste" "Data $today"; do

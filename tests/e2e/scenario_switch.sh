@@ -84,22 +84,13 @@ e2e_wait_field Label6 text "Esercitazione terminata"
 press --last 'Option4(0)' "${end_stops[@]}"
 
 e2e_wait_active /FrmStampaEsercizio
-list=()
-for ((k = 1; k <= 20; k++)); do list+=("LblOp($k)"); done
-mapfile -t -O 1 lines < <(e2e_texts "${list[@]}")
-for ((k = 1; k <= 20; k++)); do
-    [[ ${lines[k]} =~ \(s\.\ *[0-9]+\)$ ]] || e2e_fail "report line $k is not finished: '${lines[k]}'"
-done
+e2e_report_lines 20
 e2e_screenshot report
 press 'Option1(2)' "${report_stops[@]}"
 e2e_wait_pdf
-squeeze() { tr -s ' \t' ' ' <<<"$1"; }
-flat=$(squeeze "$(e2e_pdf_text)")
+flat=$(e2e_squeeze "$(e2e_pdf_text)")
 e2e_assert_contains "$flat" "Nome '................... Data di stampa $today" "printed report"
-for ((k = 1; k <= 20; k++)); do
-    e2e_assert_contains "$flat" "$(squeeze "${lines[k]}")" "printed report, line $k"
-done
-e2e_assert_contains "$flat" "Eser. n.1: Tempo tot." "printed report"
+e2e_assert_report_printed "$flat"
 
 press 'Option1(3)' "${report_stops[@]}"
 e2e_wait_active /FrmAttestato
@@ -107,7 +98,7 @@ e2e_wait_field 'Option5(0)' focus 1
 e2e_screenshot certificate
 press 'Option5(0)' "${certificate_stops[@]}"
 e2e_wait_pdf
-flat=$(squeeze "$(e2e_pdf_text)")
+flat=$(e2e_squeeze "$(e2e_pdf_text)")
 for want in "ATTESTATO DI MERITO" "rilasciato a" "CALCOLO CASUALE DEL RISULTATO O DEL TERMINE" \
     "NUMERO MASSIMO da 1 a 30" "OTTIMO" "con 19 risposte esatte su 20 richieste" "Data $today"; do
     e2e_assert_contains "$flat" "$want" "printed certificate"

@@ -43,18 +43,17 @@ for ((n = 1; n <= 60; n++)); do
 done
 e2e_screenshot pupils_sheet
 
-squeeze() { tr -s ' \t' ' ' <<<"$1"; }
 # check_sheet WHAT LINE...: the printed sheet holds the header, the objective twice (header and
 # footer) and each line.
 check_sheet() {
     local what=$1 text flat line; shift
     text=$(e2e_pdf_text)
-    flat=$(squeeze "$text")
+    flat=$(e2e_squeeze "$text")
     e2e_assert_contains "$flat" "Cognome e nome:" "$what"
-    [ "$(grep -o "$(squeeze "$objective")" <<<"$flat" | wc -l)" = 2 ] ||
+    [ "$(grep -o "$(e2e_squeeze "$objective")" <<<"$flat" | wc -l)" = 2 ] ||
         e2e_fail "$what: the objective is not in the header and the footer:"$'\n'"$text"
     for line in "$@"; do
-        e2e_assert_contains "$flat" "$(squeeze "$line")" "$what"
+        e2e_assert_contains "$flat" "$(e2e_squeeze "$line")" "$what"
     done
     [ "$(pdfinfo "$E2E_PDF" | sed -n 's/^Pages: *//p')" = 1 ] || e2e_fail "$what is not one page"
 }
@@ -117,7 +116,7 @@ check_addition_set() {
             text=$(pdftotext -f "$page" -l "$page" -layout "$file" - | tr -s ' ')
             e2e_assert_contains "$text" "Scheda $k di 3" "$what, page $page"
             e2e_assert_contains "$text" "Cognome e nome:" "$what, page $page"
-            [ "$(grep -o "$(squeeze "$add_objective")" <<<"$text" | wc -l)" = 2 ] ||
+            [ "$(grep -o "$(e2e_squeeze "$add_objective")" <<<"$text" | wc -l)" = 2 ] ||
                 e2e_fail "$what, page $page: the objective is not in the header and the footer"
         done
         pupils=$(sheet_lines "$file" "$k")
@@ -137,7 +136,7 @@ check_addition_set() {
     [ "$set_pupils_1" != "$set_pupils_2" ] && [ "$set_pupils_2" != "$set_pupils_3" ] &&
         [ "$set_pupils_1" != "$set_pupils_3" ] || e2e_fail "$what: two sheets of the set are alike"
     for line in "${add_pupils[@]:1}"; do
-        grep -qxF "$(squeeze "$line" | sed 's/^ //')" <<<"$set_pupils_1" ||
+        grep -qxF "$(e2e_squeeze "$line" | sed 's/^ //')" <<<"$set_pupils_1" ||
             e2e_fail "$what: sheet 1 does not hold the line on screen '$line'"
     done
 }
