@@ -56,6 +56,8 @@ build() {
     local dir=$1; shift
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths relative to the checkout, so a second clone (CI's) reuses what the first compiled.
+    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
     cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
