@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QLegend>
 #include <QCategoryAxis>
 #include <QDir>
@@ -255,7 +256,7 @@ void FrmRegistro::buildControls()
     table_->installEventFilter(this);
     // The columns are fitted again whenever the room changes (a window resized, a scroll bar).
     table_->viewport()->installEventFilter(this);
-    right->addWidget(table_, 1);
+    right->addWidget(table_, 2);
 
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Risposte esatte (%) nel tempo"));
@@ -263,12 +264,17 @@ void FrmRegistro::buildControls()
     chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart_->legend()->setFont(designFont(QStringLiteral("Arial"), 10, false));
     chart_->setTitleFont(designFont(QStringLiteral("Arial"), 11, true));
+    // No rounded frame and narrow margins: the room goes to the plot and its labels.
+    chart_->setBackgroundRoundness(0);
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->setMargins(QMargins(6, 4, 6, 4));
     chartView_ = new QChartView(chart_, client);
     chartView_->setObjectName(QStringLiteral("graficoEsatte"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(220);
     chartView_->setFocusPolicy(Qt::NoFocus);
-    right->addWidget(chartView_, 1);
+    // The chart takes the larger share: on a small display its dates and titles need the room.
+    right->addWidget(chartView_, 3);
     middle->addLayout(right, 3);
     outer->addLayout(middle, 1);
 

@@ -20,6 +20,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -423,6 +426,17 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
     }
 
     keepPicture(window, state);
+
+    if (state == QLatin1String("record")) {
+        // The chart's own texts are drawn by the chart, which shortens a date or an axis title
+        // to "..." and drops labels of the percentages when the plot leaves them no room: the
+        // plot must hold its five labels (0 to 100) with half a line between each two.
+        auto *view = window->findChild<QChartView *>(QStringLiteral("graficoEsatte"));
+        QVERIFY(view);
+        const QFontMetrics labels(view->chart()->axes(Qt::Vertical).value(0)->labelsFont());
+        QVERIFY2(view->chart()->plotArea().height() >= 5 * 1.5 * labels.height(),
+                 qPrintable(QStringLiteral("plot %1 pixels tall").arg(view->chart()->plotArea().height())));
+    }
 
     const QStringList cut = cutCaptions(window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
