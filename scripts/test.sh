@@ -27,7 +27,13 @@ step() { printf '\n=== %s (%ds)\n' "$*" $((SECONDS - started)); }
 step "build-test: build (clang)"
 build "$ROOT/build-test" -DOPERAZIONI_TESTS=ON -DCMAKE_CXX_COMPILER=clang++
 step "build-test: unit, widget and end-to-end tests"
-ctest --test-dir "$ROOT/build-test" --output-on-failure -j "$jobs" || failed+=(build-test)
+if ctest --test-dir "$ROOT/build-test" --output-on-failure -j "$jobs"; then
+    # The README's pictures from this run (scripts/readme-pictures.sh).
+    step "README pictures from the end-to-end run"
+    bash "$ROOT/scripts/readme-pictures.sh" || failed+=(readme-pictures)
+else
+    failed+=(build-test)
+fi
 
 # -O0 and line tables only: the sanitizers catch the same faults and the build takes half the
 # time; the stack traces keep their file and line.

@@ -18,8 +18,16 @@ inline const QStringList kRecordColumns = {
     QStringLiteral("Livello"), QStringLiteral("Esatte"),     QStringLiteral("Tempo"),
     QStringLiteral("Voto")};
 
-// At most this many rows are printed; a line under the table says how many were left out.
+// At most this many rows are printed, fewer when long texts take two lines; a line under the
+// table says how many were left out.
 inline constexpr int kRecordPageRows = 25;
+
+class TextMetrics;
+
+// The text broken into lines no wider than `width` twips, at blanks; a word wider than that is
+// broken where it reaches the edge. An empty text is one empty line.
+QStringList wrapToWidth(const TextMetrics &metrics, const PageFont &font, const QString &text,
+                        double width);
 
 Page recordPage(const QString &pupilLabel, const QString &dateText,
                 const QList<RecordPageRow> &rows, const QImage &chart);

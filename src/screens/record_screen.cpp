@@ -9,12 +9,15 @@
 #include "screens/design.h"
 #include "screens/message_panel.h"
 #include "screens/print_feedback.h"
+#include "screens/record_chart.h"
 #include "screens/record_keeper.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QCategoryAxis>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,20 +27,72 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <map>
+#include <QSet>
+
+#include <cmath>
+#include <numeric>
 
 namespace {
 
 const char *const kButtonCaptions[] = {"Indietro",        "Avanti", "Esporta", "Tutta la classe",
                                        "Stampa",          "Elimina", "Chiudi"};
 
-constexpr int kMarkedPoints = 200;
+constexpr int kMarkerSize = 14;
+
+// The marker of an operation's points, drawn once: its shape in the line's colour, white edged so
+// it stands out where lines cross.
+QImage chartMarker(const ChartLineStyle &style, int size)
+{
+    const int scale = 4;   // drawn large and scaled down by the chart, for smooth edges
+    QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    const QRectF box(1, 1, size - 2, size - 2);
+    const QPointF c = box.center();
+    QPainterPath path;
+    switch (style.marker) {
+    case 0: path.addEllipse(box); break;
+    case 1: path.addRect(box.adjusted(0.7, 0.7, -0.7, -0.7)); break;
+    case 2: path.addPolygon(QPolygonF({QPointF(c.x(), box.top()), QPointF(box.right(), c.y()),
+                                       QPointF(c.x(), box.bottom()), QPointF(box.left(), c.y()),
+                                       QPointF(c.x(), box.top())}));
+        break;
+    case 3: path.addPolygon(QPolygonF({QPointF(c.x(), box.top()), box.bottomRight(),
+                                       box.bottomLeft(), QPointF(c.x(), box.top())}));
+        break;
+    case 4: path.addPolygon(QPolygonF({box.topLeft(), box.topRight(), QPointF(c.x(), box.bottom()),
+                                       box.topLeft()}));
+        break;
+    default: {
+        // A plus or a cross of two thick bars.
+        const double w = size / 3.5;
+        QPainterPath bars;
+        bars.addRect(QRectF(box.left(), c.y() - w / 2, box.width(), w));
+        bars.addRect(QRectF(c.x() - w / 2, box.top(), w, box.height()));
+        path = bars.simplified();
+        if (style.marker == 6) {
+            QTransform turn;
+            turn.translate(c.x(), c.y());
+            turn.rotate(45);
+            turn.translate(-c.x(), -c.y());
+            path = turn.map(path);
+        }
+        break;
+    }
+    }
+    p.setPen(QPen(Qt::white, 1.2));
+    p.setBrush(style.colour);
+    p.drawPath(path);
+    return image;
+}
 
 QString minutesAndSeconds(int seconds)
 {
@@ -113,6 +168,41 @@ QVariant DrillTableModel::headerData(int section, Qt::Orientation orientation, i
     return kRecordColumns.value(section);
 }
 
+ColumnFit fitColumns(const QList<int> &oneLine, const QList<int> &twoLines, int available)
+{
+    ColumnFit fit;
+    fit.widths = oneLine;
+    auto total = [&fit] { return std::accumulate(fit.widths.cbegin(), fit.widths.cend(), 0); };
+    while (total() > available) {
+        int best = -1, saving = 0;
+        for (int c = 0; c < fit.widths.size() && c < twoLines.size(); ++c) {
+            const int s = fit.widths[c] - twoLines[c];
+            if (s > saving) {
+                saving = s;
+                best = c;
+            }
+        }
+        if (best < 0)
+            break;
+        fit.widths[best] = twoLines[best];
+        fit.wraps = true;
+    }
+    // What is left goes to the last column, so the table ends at its right edge.
+    if (!fit.widths.isEmpty() && total() < available)
+        fit.widths.last() += available - total();
+    return fit;
+}
+
+int twoLineWidth(const QFontMetricsF &metrics, const QString &text)
+{
+    qreal best = metrics.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        best = qMin(best, qMax(metrics.horizontalAdvance(text.left(i)),
+                               metrics.horizontalAdvance(text.mid(i + 1))));
+    }
+    return int(std::ceil(best));
+}
+
 // --- The screen -----------------------------------------------------------------------------
 
 FrmRegistro::FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *parent)
@@ -159,28 +249,32 @@ void FrmRegistro::buildControls()
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->verticalHeader()->setDefaultSectionSize(28);
-    // Widths from typical texts: measuring every row of a long book would slow the opening.
-    const QFontMetrics metrics(table_->font());
-    const char *const typical[] = {"00/00/0000 00:00", "moltiplicazioni e divisioni",
-                                   "CALCOLO CASUALE DEL RISULTATO", "Livello", "20/20",
-                                   "99 min 59 s"};
-    for (int c = 0; c < int(std::size(typical)); ++c)
-        table_->setColumnWidth(c, metrics.horizontalAdvance(QString::fromUtf8(typical[c])) + 16);
+    // Long objectives and grades wrap onto a second line rather than being cut.
+    table_->setWordWrap(true);
+    table_->setTextElideMode(Qt::ElideNone);
     table_->installEventFilter(this);
-    right->addWidget(table_, 1);
+    // The columns are fitted again whenever the room changes (a window resized, a scroll bar).
+    table_->viewport()->installEventFilter(this);
+    right->addWidget(table_, 2);
 
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Risposte esatte (%) nel tempo"));
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    chart_->legend()->setFont(designFont(QStringLiteral("Arial"), 10, false));
+    chart_->setTitleFont(designFont(QStringLiteral("Arial"), 11, true));
+    // No rounded frame and narrow margins: the room goes to the plot and its labels.
+    chart_->setBackgroundRoundness(0);
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->setMargins(QMargins(6, 4, 6, 4));
     chartView_ = new QChartView(chart_, client);
     chartView_->setObjectName(QStringLiteral("graficoEsatte"));
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(220);
     chartView_->setFocusPolicy(Qt::NoFocus);
-    right->addWidget(chartView_, 1);
+    // The chart takes the larger share: on a small display its dates and titles need the room.
+    right->addWidget(chartView_, 3);
     middle->addLayout(right, 3);
     outer->addLayout(middle, 1);
 
@@ -250,6 +344,7 @@ void FrmRegistro::reload(int pupilRow)
     }
     if (pupils_.isEmpty()) {
         model_->setDrills({});
+        measureColumns();
         fillChart();
         return;
     }
@@ -266,6 +361,7 @@ void FrmRegistro::choosePupil(int row)
         pupilList_->setCurrentRow(row);
     }
     model_->setDrills(keeper_.book().drillsOf(pupils_[row].name));
+    measureColumns();
     fillChart();
 }
 
@@ -287,51 +383,93 @@ void FrmRegistro::fillChart()
         chart_->removeAxis(axis);
         delete axis;
     }
-    // One line per operation, oldest drill first.
-    std::map<int, QLineSeries *> lines;
-    const QList<DrillSummary> &drills = model_->drills();
-    std::map<int, QList<QPointF>> points;
-    for (auto it = drills.crbegin(); it != drills.crend(); ++it) {
-        if (it->posed <= 0)
-            continue;
-        QLineSeries *&line = lines[it->operationMode];
-        if (!line) {
-            line = new QLineSeries;
-            line->setName(operationModeName(it->operationMode));
-        }
-        points[it->operationMode].append(
-            QPointF(double(it->started.toMSecsSinceEpoch()), 100.0 * it->right / it->posed));
-    }
-    if (lines.empty())
+    const ChartPlan plan = planChart(model_->drills());
+    chart_->setTitle(plan.lines.isEmpty() ? QStringLiteral("Risposte esatte (%)") : plan.title);
+    if (plan.lines.isEmpty())
         return;
-    // Each drill a marked point while they can be told apart; a long history is a plain line.
-    for (const auto &[mode, line] : lines) {
-        line->setPointsVisible(points[mode].size() <= kMarkedPoints);
-        line->replace(points[mode]);
-    }
-    auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("dd/MM/yy"));
-    x->setTitleText(QStringLiteral("Data"));
-    auto *y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setLabelFormat(QStringLiteral("%d"));
+    // Dates as days: a label stands under the middle of its day (or its week).
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(plan.xMin, plan.xMax);
+    for (const ChartLabel &label : plan.labels)
+        x->append(label.text, label.x);
+    x->setTitleText(plan.grouping == ChartGrouping::Week ? QStringLiteral("Settimana dal lunedì")
+                                                         : QStringLiteral("Giorno"));
+    x->setGridLineVisible(false);
+    // A little room above 100 and below 0, so no marker is cut by the edge of the chart.
+    auto *y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setRange(-6, 106);
+    for (int v = 0; v <= 100; v += 25)
+        y->append(QString::number(v), v);
     y->setTitleText(QStringLiteral("% esatte"));
+    const QFont labels = designFont(QStringLiteral("Arial"), 10, false);
+    const QFont titles = designFont(QStringLiteral("Arial"), 10, true);
+    for (QAbstractAxis *axis : {static_cast<QAbstractAxis *>(x), static_cast<QAbstractAxis *>(y)}) {
+        axis->setLabelsFont(labels);
+        axis->setTitleFont(titles);
+    }
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
-    qint64 first = std::numeric_limits<qint64>::max(), last = 0;
-    for (const auto &[mode, line] : lines) {
+    for (const ChartLine &planned : plan.lines) {
+        auto *line = new QLineSeries;
+        line->setName(planned.name);
+        const ChartLineStyle style = chartLineStyle(planned.operationMode);
+        QPen pen(style.colour, 2.5);
+        pen.setCapStyle(Qt::FlatCap);
+        if (!style.dashes.isEmpty())
+            pen.setDashPattern(style.dashes);
+        line->replace(planned.points);
+        // The chart's theme dresses a series as it is added: the operation's own look after it.
         chart_->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
-        for (const QPointF &p : line->points()) {
-            first = qMin(first, qint64(p.x()));
-            last = qMax(last, qint64(p.x()));
-        }
+        line->setPen(pen);
+        line->setLightMarker(chartMarker(style, kMarkerSize));
+        line->setMarkerSize(kMarkerSize);
     }
-    // A single day still shows a readable stretch of time.
-    if (last - first < 86400000)
-        last = first + 86400000;
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+}
+
+void FrmRegistro::measureColumns()
+{
+    const QFontMetricsF metrics(table_->font());
+    const QFontMetrics headerMetrics(table_->horizontalHeader()->font());
+    // The text's room in a cell: the item's margins on both sides, the grid line, and a pixel
+    // for the rounding of the text's own layout.
+    const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 3;
+    const int headerMargin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table_) + 4;
+    const int columns = int(kRecordColumns.size());
+    // Each text is measured once however many drills show it.
+    QList<QSet<QString>> texts(columns);
+    for (const DrillSummary &d : model_->drills()) {
+        const QStringList row = DrillTableModel::rowTexts(d);
+        for (int c = 0; c < columns && c < row.size(); ++c)
+            texts[c].insert(row[c]);
+    }
+    oneLineWidths_.clear();
+    twoLineWidths_.clear();
+    for (int c = 0; c < columns; ++c) {
+        const int header = headerMetrics.horizontalAdvance(kRecordColumns[c]) + headerMargin;
+        int one = 0, two = 0;
+        for (const QString &t : std::as_const(texts[c])) {
+            one = qMax(one, int(std::ceil(metrics.horizontalAdvance(t))));
+            two = qMax(two, twoLineWidth(metrics, t));
+        }
+        oneLineWidths_ << qMax(header, one + cellMargin);
+        twoLineWidths_ << qMax(header, two + cellMargin);
+    }
+    fitTableColumns();
+}
+
+void FrmRegistro::fitTableColumns()
+{
+    if (oneLineWidths_.isEmpty())
+        return;
+    const ColumnFit fit = fitColumns(oneLineWidths_, twoLineWidths_, table_->viewport()->width());
+    for (int c = 0; c < fit.widths.size(); ++c)
+        table_->setColumnWidth(c, fit.widths[c]);
+    const int line = QFontMetrics(table_->font()).lineSpacing();
+    table_->verticalHeader()->setDefaultSectionSize(fit.wraps ? 2 * line + 10 : qMax(28, line + 10));
 }
 
 void FrmRegistro::setStatus(const QString &text, bool problem)
@@ -469,6 +607,8 @@ void FrmRegistro::keyPressEvent(QKeyEvent *event)
 
 bool FrmRegistro::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &FrmRegistro::fitTableColumns, Qt::QueuedConnection);
     // The list and the table would take letters for their own search: the buttons' initials
     // win, wherever the focus is on the screen.
     if (event->type() == QEvent::KeyPress && panelKey(static_cast<QKeyEvent *>(event)))

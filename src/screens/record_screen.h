@@ -4,6 +4,7 @@
 #include "screens/app_context.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QMainWindow>
 
 class ButtonPanel;
@@ -15,6 +16,19 @@ class QTableView;
 class RecordKeeper;
 
 // The drills of one pupil as the record screen's table shows them, newest first.
+// The widths of the drill table's columns in `available` pixels: each column as wide as its
+// longest text on one line; while they do not fit, the column that saves the most is narrowed to
+// its width on two lines; room to spare goes to the last column. `wraps` when any column was
+// narrowed (the rows are then two lines tall).
+struct ColumnFit {
+    QList<int> widths;
+    bool wraps = false;
+};
+ColumnFit fitColumns(const QList<int> &oneLine, const QList<int> &twoLines, int available);
+
+// The narrowest width in which the text takes at most two lines, broken at a blank.
+int twoLineWidth(const QFontMetricsF &metrics, const QString &text);
+
 class DrillTableModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -80,6 +94,9 @@ private:
     bool panelKey(QKeyEvent *event);
     void buildControls();
     void fillChart();
+    // Measures the drills' texts column by column, then fits the columns to the table.
+    void measureColumns();
+    void fitTableColumns();
     void setStatus(const QString &text, bool problem);
 
     AppContext &ctx_;
@@ -89,6 +106,7 @@ private:
     QListWidget *pupilList_ = nullptr;
     QTableView *table_ = nullptr;
     DrillTableModel *model_ = nullptr;
+    QList<int> oneLineWidths_, twoLineWidths_;
     QChartView *chartView_ = nullptr;
     QChart *chart_ = nullptr;
     QLabel *status_ = nullptr;

@@ -2,7 +2,7 @@
 # The teacher's record book in the real program: two pupils each do a whole drill by keys and
 # type their names on the report; then "Registro" on the main screen lists both, the class's
 # drills are exported as CSV through the file dialog and read back, and the pupil's page is
-# printed on the test printer and read back.
+# printed on the test printer and read back. Last, the access settings are opened and left.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_display
@@ -98,6 +98,13 @@ done
 e2e_screenshot record_book_printed
 
 e2e_key c
+e2e_wait_active /frmInizio
+# The access settings as a new class finds them (for the README), left with "Annulla".
+e2e_click mnuAccesso
+e2e_wait_active /frmAccesso
+e2e_wait_widget cmdAnnulla
+e2e_screenshot access_settings
+e2e_click cmdAnnulla
 e2e_wait_active /frmInizio
 e2e_click 'Option3(1)'
 e2e_wait_exit 10

@@ -1,5 +1,6 @@
 #include "engine/grade.h"
 #include "printing/certificate.h"
+#include "printing/record_page.h"
 #include "printing/report_page.h"
 #include "printing/sheet_page.h"
 #include "support/tiny_file_system.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +236,76 @@ private slots:
 
     // Three sheets with their teachers' sheets in one file: six pages, each read back with its
     // own number, lines and body size.
+    // The record page with the longest texts a row can hold: every word comes back on paper,
+    // inside the printable width and inside its own column (a long objective or grade goes on
+    // to a second line of its row), and the rows stop before the chart.
+    void recordPageKeepsLongTextsWhole()
+    {
+        const RecordPageRow longest = {"28/02/2027 17:45", "moltiplicazioni e divisioni",
+                                       "CALCOLO CASUALE DEL RISULTATO O DEL TERMINE", "4", "20/20",
+                                       "99 min 59 s", "SUFFICIENTE (non finito)"};
+        const RecordPageRow plain = {"01/03/2027 09:00", "addizioni", "CALCOLO DEL RISULTATO",
+                                     "1", "18/20", "5 min 0 s", "DISTINTO"};
+        QList<RecordPageRow> rows;
+        for (int i = 0; i < kRecordPageRows + 5; ++i)
+            rows << (i % 2 ? plain : longest);
+        QImage chart(1000, 500, QImage::Format_RGB32);
+        chart.fill(Qt::white);
+        const Page page = recordPage(QStringLiteral("Massimiliana"), QStringLiteral("4 mag 2027"),
+                                     rows, chart);
+        const QString pdf = dir_.filePath(QStringLiteral("record.pdf"));
+        QVERIFY(printPage(page, PrintTarget::pdfFile(pdf)).ok());
+        QCOMPARE(pdfPageCount(pdf), 1);
+        const auto words = readPdfWords(pdf);
+        QVERIFY(words);
+
+        // The columns start where their headings stand on paper.
+        double headingTop = -1, noteTop = -1;
+        for (const PdfWord &w : *words) {
+            if (w.text == QLatin1String("Operazione"))
+                headingTop = w.yMin;
+            if (w.text == QLatin1String("vecchi"))
+                noteTop = w.yMin;
+        }
+        const QList<PdfWord> heading = wordsOnLine(*words, headingTop);
+        QCOMPARE(joined(heading), kRecordColumns.join(QLatin1Char(' ')));
+        QVERIFY2(noteTop > headingTop, "no note of the rows left out");
+        QList<double> columnStart;
+        for (const PdfWord &w : heading)
+            columnStart << w.xMin;
+        const double printableRight = xPt(11500) + 0.5;
+        QSet<QString> printed;
+        for (const PdfWord &w : *words) {
+            printed.insert(w.text);
+            QVERIFY2(w.xMax <= printableRight,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2 pt, past the printable width (%3 pt)")
+                                    .arg(w.text).arg(w.xMax).arg(printableRight)));
+            // The heading and the note of the rows left out are not cells.
+            if (w.yMin <= headingTop + 1 || std::abs(w.yMin - noteTop) < 1)
+                continue;
+            // A word starting in a column ends before the next column starts.
+            for (qsizetype c = 0; c + 1 < columnStart.size(); ++c) {
+                if (w.xMin >= columnStart[c] - 0.5 && w.xMin < columnStart[c + 1] - 0.5) {
+                    QVERIFY2(w.xMax < columnStart[c + 1] - 0.5,
+                             qPrintable(QStringLiteral("\"%1\" runs from column %2 into the next")
+                                            .arg(w.text).arg(c + 1)));
+                }
+            }
+        }
+        // Every word of the long texts is on paper whole.
+        for (const QString &cell : longest) {
+            for (const QString &word : cell.split(QLatin1Char(' ')))
+                QVERIFY2(printed.contains(word), qPrintable(word));
+        }
+        // The chart stands under the last line and ends on the paper.
+        QCOMPARE(page.images.size(), 1);
+        int lastTextBottom = 0;
+        for (const PageText &t : page.texts)
+            lastTextBottom = qMax(lastTextBottom, t.y + 270);
+        QVERIFY(page.images.first().y >= lastTextBottom);
+        QVERIFY(page.images.first().y + page.images.first().height <= 16400);
+    }
+
     void sheetSetReadsBack()
     {
         QList<QStringList> pupils, teachers;

@@ -7,6 +7,7 @@
 #include "record/record_book.h"
 #include "record/record_csv.h"
 #include "screens/exercise_screen.h"
+#include "screens/record_chart.h"
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
@@ -15,7 +16,10 @@
 #include <QChartView>
 #include "support_exercise_pupil.h"
 
+#include <QCategoryAxis>
 #include <QChart>
+#include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +56,34 @@ DrillRecord drillOf(const QString &pupil, int mode, QDateTime started, int right
     p.seconds = 4;
     r.problems = {p};
     return r;
+}
+
+DrillSummary summaryOf(QDateTime started, int mode, int right, int posed = 20)
+{
+    DrillSummary d;
+    d.started = started;
+    d.operationMode = mode;
+    d.right = right;
+    d.posed = posed;
+    d.finished = posed == 20;
+    return d;
+}
+
+// `count` drills of all seven operation modes, two a school day (Monday to Friday) from
+// Monday 14 September 2026, newest first as the book gives them.
+QList<DrillSummary> schoolDrills(int count)
+{
+    QList<DrillSummary> drills;
+    QDate day(2026, 9, 14);
+    for (int i = 0; i < count; ++i) {
+        while (day.dayOfWeek() > 5)
+            day = day.addDays(1);
+        const QDateTime at(day, QTime(i % 2 ? 11 : 9, 15));
+        drills.prepend(summaryOf(at, i % 7 + 1, 8 + (i * 7) % 13));
+        if (i % 2)
+            day = day.addDays(1);
+    }
+    return drills;
 }
 
 const QString kGigi = QStringLiteral("Dell'òrto; \"gigi\"");
@@ -142,6 +174,8 @@ FrmOperativo *openDrill(TestApp &app)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<DrillSummary>)
+
 class TestRecordScreen : public QObject {
     Q_OBJECT
 
@@ -184,6 +218,249 @@ private slots:
         // The unfinished drill without a name says so in the table.
         screen.choosePupil(0);
         QCOMPARE(tableRow(table, 0).at(6), QStringLiteral("Non classificato (non finito)"));
+    }
+
+    // What the chart shows: one point a drill while they are few, then the mean of each day,
+    // then of each of the last weeks; dates as days, never two labels alike, every point inside
+    // the chart (not on its edges).
+    void chartPlan_data()
+    {
+        QTest::addColumn<QList<DrillSummary>>("drills");
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QStringList>("someLabels");   // the first and the last
+        QTest::addColumn<QString>("title");
+
+        const QDate sunday(2026, 12, 13);
+        QTest::newRow("one drill")
+            << QList<DrillSummary>{summaryOf(QDateTime(sunday, QTime(10, 0)), 1, 15)}
+            << int(ChartGrouping::Drill) << 1 << 1 << QStringList{"13/12", "13/12"}
+            << "Risposte esatte (%) di ogni esercizio";
+        QTest::newRow("two drills, one day")
+            << QList<DrillSummary>{summaryOf(QDateTime(sunday, QTime(11, 0)), 1, 20),
+                                   summaryOf(QDateTime(sunday, QTime(9, 0)), 1, 10)}
+            << int(ChartGrouping::Drill) << 1 << 2 << QStringList{"13/12", "13/12"}
+            << "Risposte esatte (%) di ogni esercizio";
+        QTest::newRow("two drills, two days, nothing posed in a third")
+            << QList<DrillSummary>{summaryOf(QDateTime(sunday.addDays(1), QTime(9, 0)), 2, 20),
+                                   summaryOf(QDateTime(sunday.addDays(1), QTime(8, 0)), 2, 0, 0),
+                                   summaryOf(QDateTime(sunday, QTime(9, 0)), 1, 10)}
+            << int(ChartGrouping::Drill) << 2 << 2 << QStringList{"13/12", "14/12"}
+            << "Risposte esatte (%) di ogni esercizio";
+        QTest::newRow("over new year")
+            << QList<DrillSummary>{summaryOf(QDateTime(QDate(2027, 1, 2), QTime(9, 0)), 1, 20),
+                                   summaryOf(QDateTime(QDate(2026, 12, 30), QTime(9, 0)), 1, 10)}
+            << int(ChartGrouping::Drill) << 1 << 2 << QStringList{"30/12/26", "02/01/27"}
+            << "Risposte esatte (%) di ogni esercizio";
+        QTest::newRow("20 drills, seven operations")
+            << schoolDrills(20) << int(ChartGrouping::Drill) << 7 << 20
+            << QStringList{"14/09", "25/09"} << "Risposte esatte (%) di ogni esercizio";
+        // 41 drills on 21 days: each operation's mean of each day it was done.
+        QTest::newRow("41 drills, means of days")
+            << schoolDrills(41) << int(ChartGrouping::Day) << 7 << 41
+            << QStringList{"15/09", "12/10"} << "Risposte esatte (%): media di ogni giorno";
+        // 400 drills on 200 school days (40 weeks, to Friday 18 June 2027): the 13 weeks from
+        // Monday 22 March 2027, seven means each; the newest week is labelled, every second.
+        QTest::newRow("400 drills, the last weeks")
+            << schoolDrills(400) << int(ChartGrouping::Week) << 7 << 7 * 13
+            << QStringList{"22/03", "14/06"}
+            << "Risposte esatte (%): media di ogni settimana, ultime 13 settimane";
+    }
+    void chartPlan()
+    {
+        QFETCH(QList<DrillSummary>, drills);
+        QFETCH(int, grouping);
+        QFETCH(int, lines);
+        QFETCH(int, points);
+        QFETCH(QStringList, someLabels);
+        QFETCH(QString, title);
+
+        const ChartPlan plan = planChart(drills);
+        QCOMPARE(int(plan.grouping), grouping);
+        QCOMPARE(plan.title, title);
+        QCOMPARE(plan.lines.size(), lines);
+        int total = 0;
+        QSet<int> modes;
+        for (const ChartLine &line : plan.lines) {
+            QCOMPARE(line.name, operationModeName(line.operationMode));
+            QVERIFY(!modes.contains(line.operationMode));
+            modes.insert(line.operationMode);
+            total += int(line.points.size());
+            for (qsizetype i = 0; i < line.points.size(); ++i) {
+                const QPointF p = line.points[i];
+                QVERIFY2(p.x() > plan.xMin && p.x() < plan.xMax,
+                         qPrintable(QStringLiteral("x %1 outside (%2, %3)").arg(p.x()).arg(plan.xMin).arg(plan.xMax)));
+                QVERIFY(p.y() >= 0 && p.y() <= 100);
+                QVERIFY(i == 0 || p.x() > line.points[i - 1].x());
+            }
+        }
+        // Per drill, the points of all lines together are as many as the drills and stand apart.
+        QCOMPARE(total, points);
+        QVERIFY(!plan.labels.isEmpty() && plan.labels.size() <= kChartLabels);
+        QCOMPARE(plan.labels.first().text, someLabels.first());
+        QCOMPARE(plan.labels.last().text, someLabels.last());
+        QSet<QString> texts;
+        for (qsizetype i = 0; i < plan.labels.size(); ++i) {
+            const ChartLabel &label = plan.labels[i];
+            QVERIFY2(!texts.contains(label.text), qPrintable(label.text));
+            texts.insert(label.text);
+            QVERIFY(label.x > plan.xMin && label.x < plan.xMax);
+            QVERIFY(i == 0 || label.x > plan.labels[i - 1].x);
+        }
+    }
+
+    // The share of right answers each point stands for: a drill's own, a day's or a week's
+    // mean over the problems posed, at the place of its day.
+    void chartPlanValues()
+    {
+        const QDate monday(2026, 12, 7);
+        const ChartPlan few = planChart({summaryOf(QDateTime(monday.addDays(1), QTime(9, 0)), 4, 20),
+                                         summaryOf(QDateTime(monday, QTime(11, 0)), 4, 5, 10),
+                                         summaryOf(QDateTime(monday, QTime(9, 0)), 4, 15)});
+        QCOMPARE(few.firstDay, monday);
+        QCOMPARE(few.xMax, 2.0);
+        QCOMPARE(few.lines.size(), 1);
+        QCOMPARE(few.lines[0].points, (QList<QPointF>{{1.0 / 3, 75}, {2.0 / 3, 50}, {1.5, 100}}));
+        QCOMPARE(few.labels.first().x, 0.5);
+
+        QList<DrillSummary> many;
+        for (int i = 0; i < kChartDrills; ++i)
+            many << summaryOf(QDateTime(monday.addDays(i % 2), QTime(8, i)), 1, 10);
+        many << summaryOf(QDateTime(monday.addDays(1), QTime(12, 0)), 1, 20, 20)
+             << summaryOf(QDateTime(monday.addDays(1), QTime(13, 0)), 2, 3, 4);
+        const ChartPlan days = planChart(many);
+        QCOMPARE(days.grouping, ChartGrouping::Day);
+        QCOMPARE(days.lines[0].points, (QList<QPointF>{{0.5, 50}, {1.5, 100.0 * 220 / 420}}));
+        QCOMPARE(days.lines[1].points, (QList<QPointF>{{1.5, 75}}));
+
+        QList<DrillSummary> weeks;
+        for (int i = 0; i <= kChartDays; ++i)
+            weeks << summaryOf(QDateTime(monday.addDays(i), QTime(9, 0)), 1, i % 2 ? 20 : 10);
+        const ChartPlan weekly = planChart(weeks);
+        QCOMPARE(weekly.grouping, ChartGrouping::Week);
+        QCOMPARE(weekly.firstDay, monday);
+        QCOMPARE(weekly.lines[0].points.first(), QPointF(3.5, 100.0 * (4 * 10 + 3 * 20) / 140));
+        QCOMPARE(weekly.title, QStringLiteral("Risposte esatte (%): media di ogni settimana"));
+        QVERIFY(planChart({}).lines.isEmpty());
+    }
+
+    // The seven operation modes each have a colour, a dash pattern and a marker of their own.
+    void chartLineStylesDiffer()
+    {
+        for (int a = 1; a <= 7; ++a) {
+            for (int b = a + 1; b <= 7; ++b) {
+                const ChartLineStyle x = chartLineStyle(a), y = chartLineStyle(b);
+                const double distance = std::hypot(x.colour.red() - y.colour.red(),
+                                                   x.colour.green() - y.colour.green(),
+                                                   x.colour.blue() - y.colour.blue());
+                QVERIFY2(distance > 60, qPrintable(QStringLiteral("modes %1 and %2").arg(a).arg(b)));
+                QVERIFY(x.dashes != y.dashes);
+                QVERIFY(x.marker != y.marker);
+            }
+        }
+    }
+
+    // The chart on the screen with 1, 2, 20 and 400 drills: what the plan says, each line in
+    // its colour and pattern with its markers, every date label a day, and each line's colour
+    // to be seen in the chart as drawn. With OPERAZIONI_SCREENSHOTS naming a folder the screen
+    // is kept there as record-<drills>.png.
+    void chartOnTheScreen_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int n : {1, 2, 20, 400})
+            QTest::addRow("%d drills", n) << n;
+    }
+    void chartOnTheScreen()
+    {
+        QFETCH(int, count);
+        BookApp b;
+        QList<DrillSummary> drills = schoolDrills(count);
+        if (count <= 2) {
+            // A first day's drills, one after the other.
+            for (DrillSummary &d : drills)
+                d.started.setDate(QDate(2026, 12, 14));
+        }
+        for (const DrillSummary &d : drills) {
+            DrillRecord r = drillOf("Anna", d.operationMode, d.started, d.right, d.posed,
+                                    "BUONO", 7);
+            QVERIFY(b.book.addDrill(r));
+        }
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.resize(1280, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const ChartPlan plan = planChart(b.book.drillsOf("Anna"));
+        QChart *chart = screen.chart();
+        QCOMPARE(chart->title(), plan.title);
+        const QList<QAbstractSeries *> series = chart->series();
+        QCOMPARE(series.size(), plan.lines.size());
+        for (qsizetype i = 0; i < series.size(); ++i) {
+            auto *line = qobject_cast<QLineSeries *>(series[i]);
+            QVERIFY(line);
+            const ChartLineStyle style = chartLineStyle(plan.lines[i].operationMode);
+            QCOMPARE(line->name(), plan.lines[i].name);
+            QCOMPARE(line->points(), plan.lines[i].points);
+            QCOMPARE(line->pen().color(), style.colour);
+            QCOMPARE(line->pen().style(), style.dashes.isEmpty() ? Qt::SolidLine : Qt::CustomDashLine);
+            // A marker of the operation's own shape on every point, large enough to be seen.
+            QVERIFY(!line->lightMarker().isNull());
+            QVERIFY(line->markerSize() >= 9);
+        }
+        auto *x = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
+        QVERIFY(x);
+        QStringList labels;
+        for (const ChartLabel &l : plan.labels)
+            labels << l.text;
+        QCOMPARE(x->categoriesLabels(), labels);
+        QCOMPARE(x->min(), plan.xMin);
+        QCOMPARE(x->max(), plan.xMax);
+
+        QChartView *view = screen.findChild<QChartView *>("graficoEsatte");
+        const QImage drawn = view->grab().toImage();
+        const QString folder = qEnvironmentVariable("OPERAZIONI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            screen.grab().save(QStringLiteral("%1/record-%2.png").arg(folder).arg(count));
+        for (const ChartLine &planned : plan.lines) {
+            const QColor want = chartLineStyle(planned.operationMode).colour;
+            int seen = 0;
+            for (int py = 0; py < drawn.height(); ++py) {
+                for (int px = 0; px < drawn.width(); ++px)
+                    seen += drawn.pixelColor(px, py) == want;
+            }
+            QVERIFY2(seen >= 20, qPrintable(planned.name));
+        }
+    }
+
+    // The drill table's columns: on one line while they fit, the spare room to the last; when
+    // they do not, the column that saves most goes to two lines first; too narrow even so, every
+    // column on two lines (the table then scrolls).
+    void fittingColumns_data()
+    {
+        QTest::addColumn<QList<int>>("oneLine");
+        QTest::addColumn<QList<int>>("twoLines");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<bool>("wraps");
+        const QList<int> one{120, 170, 390, 50, 200}, two{80, 100, 210, 50, 110};
+        QTest::newRow("room to spare") << one << two << 1000 << QList<int>{120, 170, 390, 50, 270} << false;
+        QTest::newRow("exactly") << one << two << 930 << one << false;
+        QTest::newRow("the objective wraps") << one << two << 900 << QList<int>{120, 170, 210, 50, 350} << true;
+        QTest::newRow("objective and grade wrap")
+            << one << two << 660 << QList<int>{120, 170, 210, 50, 110} << true;
+        QTest::newRow("all wrap") << one << two << 550 << QList<int>{80, 100, 210, 50, 110} << true;
+        QTest::newRow("too narrow") << one << two << 300 << two << true;
+    }
+    void fittingColumns()
+    {
+        QFETCH(QList<int>, oneLine);
+        QFETCH(QList<int>, twoLines);
+        QFETCH(int, available);
+        QFETCH(QList<int>, widths);
+        QFETCH(bool, wraps);
+        const ColumnFit fit = fitColumns(oneLine, twoLines, available);
+        QCOMPARE(fit.widths, widths);
+        QCOMPARE(fit.wraps, wraps);
     }
 
     // "Avanti" and "Indietro" move between pupils by mouse, by their letter and by the switch

@@ -1,39 +1,93 @@
-// Every large screen at the sizes schools' displays have, in the states a pupil or a teacher
-// sees: no caption may be cut by its control, and no two controls that the design keeps apart
-// may run into each other.
+// Every large screen, and the record screen with its table, at the sizes schools' displays have,
+// in the states a pupil or a teacher sees: no caption or table cell may be cut by its control,
+// and no two controls that the design keeps apart may run into each other.
 
 #include "support_app.h"
 #include "support_exercise_pupil.h"
 
 #include "core/drill_settings.h"
+#include "record/record_book.h"
 #include "input/button_panel.h"
 #include "screens/access_screen.h"
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
+#include "screens/record_keeper.h"
+#include "screens/record_screen.h"
 #include "screens/proportional_layout.h"
 #include "screens/report_screen.h"
 #include "screens/worksheet_screen.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QValueAxis>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTableView>
 #include <QTextDocument>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
 QString describe(const QWidget *w)
 {
     return QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()));
+}
+
+// The cells of a table whose text, wrapped as the table wraps it, needs more room than the cell
+// (the item's margins left out), and the columns that lie beyond the table's right edge.
+QStringList cutCells(const QTableView *table)
+{
+    QStringList faults;
+    const QAbstractItemModel *model = table->model();
+    const QHeaderView *header = table->horizontalHeader();
+    if (header->length() > table->viewport()->width()) {
+        faults << QStringLiteral("%1: columns %2 pixels wide in %3")
+                      .arg(describe(table))
+                      .arg(header->length())
+                      .arg(table->viewport()->width());
+    }
+    const QFontMetrics headerMetrics(header->font());
+    const int headerMargin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        if (headerMetrics.horizontalAdvance(title) + 2 * headerMargin > header->sectionSize(c))
+            faults << QStringLiteral("%1: heading \"%2\" cut").arg(describe(table), title);
+    }
+    const QFontMetrics metrics(table->font());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | (table->wordWrap() ? Qt::TextWordWrap : 0);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
+            const QRect room = table->visualRect(index).adjusted(margin, 0, -margin - 1, -1);
+            const QRect need = metrics.boundingRect(room, flags, text);
+            if (need.width() > room.width() || need.height() > room.height()) {
+                faults << QStringLiteral("%1: cell %2,%3 \"%4\" needs %5x%6, has %7x%8")
+                              .arg(describe(table))
+                              .arg(r)
+                              .arg(c)
+                              .arg(text)
+                              .arg(need.width())
+                              .arg(need.height())
+                              .arg(room.width())
+                              .arg(room.height());
+            }
+        }
+    }
+    return faults;
 }
 
 // Captions drawn wider or taller than the room their control gives them, measured in the font
@@ -60,6 +114,9 @@ QStringList cutCaptions(const QWidget *window)
             text = button->caption();
             room = button->rect().adjusted(4, 3, -4, -3);
             flags = Qt::AlignCenter | Qt::TextWordWrap;
+        } else if (const auto *table = qobject_cast<const QTableView *>(w)) {
+            faults << cutCells(table);
+            continue;
         } else if (const auto *frame = qobject_cast<const QGroupBox *>(w)) {
             text = frame->title();
             room = frame->rect().adjusted(4, 0, -4, 0);
@@ -253,7 +310,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     const QStringList states = {"main", "main chosen", "exercise number",
                                 "exercise sign", "exercise help", "exercise end",
                                 "report", "report name", "report board", "certificate",
-                                "worksheet", "access"};
+                                "worksheet", "access", "record"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
             QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
@@ -268,6 +325,8 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
     QFETCH(QString, state);
 
     TestApp app;
+    std::unique_ptr<RecordBook> book;
+    std::unique_ptr<RecordKeeper> keeper;
     QPointer<QWidget> window;
     if (state.startsWith(QLatin1String("main"))) {
         auto *main = new FrmInizio(app.context);
@@ -313,6 +372,32 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // A dialog opens centred; at the display's full size it starts at its corner.
         window->move(0, 0);
+    } else if (state == QLatin1String("record")) {
+        // The longest texts the drill table shows: the longest operation, objective and grade.
+        book = std::make_unique<RecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
+        keeper = std::make_unique<RecordKeeper>(app.context, *book);
+        app.context.recordKeeper = keeper.get();
+        for (int i = 0; i < 3; ++i) {
+            DrillRecord r;
+            r.pupilName = QStringLiteral("Massimiliana");
+            r.started = QDateTime(QDate(2026, 12, 14), QTime(9 + i, 0));
+            r.ended = r.started.addSecs(5999);
+            r.operationMode = 6;
+            r.objectiveText = QStringLiteral("CALCOLO CASUALE DEL RISULTATO O DEL TERMINE");
+            r.levelNumber = 4;
+            r.levelText = QStringLiteral("NUMERO MASSIMO da 60 a 99");
+            r.posed = i == 0 ? 3 : 20;
+            r.right = i == 0 ? 2 : 12;
+            r.totalSeconds = 5999;
+            r.gradeNumber = 6;
+            r.gradeText = QStringLiteral("SUFFICIENTE");
+            r.finished = i != 0;
+            QVERIFY(book->addDrill(r));
+        }
+        window = openRecordScreen(app.context);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->findChild<QTableView *>(QStringLiteral("tblEsercizi"))->model()->rowCount(), 3);
     } else if (state == QLatin1String("worksheet")) {
         auto *sheet = new FrmStampaSchede(app.context);
         window = sheet;
@@ -341,6 +426,17 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
     }
 
     keepPicture(window, state);
+
+    if (state == QLatin1String("record")) {
+        // The chart's own texts are drawn by the chart, which shortens a date or an axis title
+        // to "..." and drops labels of the percentages when the plot leaves them no room: the
+        // plot must hold its five labels (0 to 100) with half a line between each two.
+        auto *view = window->findChild<QChartView *>(QStringLiteral("graficoEsatte"));
+        QVERIFY(view);
+        const QFontMetrics labels(view->chart()->axes(Qt::Vertical).value(0)->labelsFont());
+        QVERIFY2(view->chart()->plotArea().height() >= 5 * 1.5 * labels.height(),
+                 qPrintable(QStringLiteral("plot %1 pixels tall").arg(view->chart()->plotArea().height())));
+    }
 
     const QStringList cut = cutCaptions(window);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
