@@ -11,6 +11,7 @@
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
+#include "screens/text_fit.h"
 #include "support_app.h"
 
 #include <QChartView>
@@ -163,8 +164,8 @@ private slots:
         dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
     }
 
-    // Each pupil takes two lines of the list at most, however many operations they did: on a
-    // small screen, the list a quarter of its width.
+    // On a small screen, the list a quarter of its width, each pupil takes two lines at most,
+    // however many operations they did; the eight buttons' captions fit.
     void pupilsInTwoLines()
     {
         BookApp b;
@@ -189,6 +190,12 @@ private slots:
         // What does not fit is in the entry's tooltip, each operation in full.
         QCOMPARE(list->item(3)->toolTip().count(QLatin1Char('\n')), 7);
         QVERIFY(list->item(3)->toolTip().contains("tutte le operazioni: SUFFICIENTE (!)"));
+        // And every button's caption, "Copia di sicurezza" the longest, fits its face.
+        for (int i = 0; i < screen.buttons()->count(); ++i) {
+            const CaptionBox box = captionBoxOf(screen.buttons()->button(i));
+            QVERIFY(box.valid);
+            QVERIFY2(captionFits(box, screen.buttons()->button(i)->font()), qPrintable(box.text));
+        }
     }
 
     // The pupils with their counts and last grades, the chosen pupil's drills newest first,
