@@ -187,6 +187,7 @@ void RecordBook::close()
         QSqlDatabase::removeDatabase(connection_);
     }
     open_ = false;
+    checked_ = false;
 }
 
 QString RecordBook::takeNotice()
@@ -248,14 +249,20 @@ bool RecordBook::check()
 {
     if (!open())
         return false;
+    // Once for each opening of the file: reading every page of a large book takes a good part
+    // of a second, and the damage found later at a read is handled all the same.
+    if (checked_)
+        return true;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     QStringList problems;
     if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
         while (q.next())
             problems << q.value(0).toString();
-        if (problems == QStringList{QStringLiteral("ok")})
+        if (problems == QStringList{QStringLiteral("ok")}) {
+            checked_ = true;
             return true;
+        }
         damaged_ = true;
     } else {
         fail(QStringLiteral("a leggere"), q.lastError());

@@ -60,8 +60,9 @@ public:
     bool isOpen() const { return open_; }
     // Copies the journal into the book (when it can) and closes it.
     void close();
-    // Opens the book and checks every page of it (PRAGMA quick_check); a damaged book is set
-    // aside as at any other use. True when the book, old or new, can be used.
+    // Opens the book and checks every page of it (PRAGMA quick_check), once while it stays
+    // open; a damaged book is set aside as at any other use. True when the book, old or new,
+    // can be used.
     bool check();
     // Writes a consistent copy of the whole book to `target` (SQLite's backup, so drills still
     // in the journal are in it); written whole or not at all. False, with lastError(), if not.
@@ -117,6 +118,7 @@ private:
     bool open_ = false;
     QString error_;
     bool damaged_ = false;   // the last failure was SQLite's corrupt or not-a-database
+    bool checked_ = false;   // quick_check found the open file whole
     QString notice_;
     QString movedAside_;
 };
