@@ -253,21 +253,22 @@ bool RecordBook::check()
     // of a second, and the damage found later at a read is handled all the same.
     if (checked_)
         return true;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QStringList problems;
-    if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
-        while (q.next())
-            problems << q.value(0).toString();
-        if (problems == QStringList{QStringLiteral("ok")}) {
-            checked_ = true;
-            return true;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.setForwardOnly(true);
+        QStringList problems;
+        if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+            while (q.next())
+                problems << q.value(0).toString();
+            if (problems == QStringList{QStringLiteral("ok")}) {
+                checked_ = true;
+                return true;
+            }
+            damaged_ = true;
+        } else {
+            fail(QStringLiteral("a leggere"), q.lastError());
         }
-        damaged_ = true;
-    } else {
-        fail(QStringLiteral("a leggere"), q.lastError());
     }
-    q.finish();
     if (!damaged_)
         return false;
     return startAgainIfDamaged();
@@ -490,18 +491,18 @@ bool RecordBook::setPupilName(qint64 drillId, const QString &name)
     if (!open())
         return false;
     clearError();
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("UPDATE drills SET pupil = ? WHERE id = ?"));
-    q.addBindValue(text(name));
-    q.addBindValue(drillId);
-    if (!q.exec()) {
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("UPDATE drills SET pupil = ? WHERE id = ?"));
+        q.addBindValue(text(name));
+        q.addBindValue(drillId);
+        if (q.exec())
+            return q.numRowsAffected() == 1;
         fail(QStringLiteral("a scrivere"), q.lastError());
-        q.finish();
-        // The drill was in the damaged book: the new one has no row to name.
-        startAgainIfDamaged();
-        return false;
     }
-    return q.numRowsAffected() == 1;
+    // The drill was in the damaged book: the new one has no row to name.
+    startAgainIfDamaged();
+    return false;
 }
 
 QList<PupilSummary> RecordBook::pupils()
@@ -670,6 +671,14 @@ std::optional<DrillRecord> RecordBook::drillOnce(qint64 id)
 
 std::optional<int> RecordBook::removePupil(const QString &pupilName)
 {
+    const std::optional<int> removed = removePupilOnce(pupilName);
+    // The pupil's drills were in the damaged book: in the new one there is nothing to remove.
+    startAgainIfDamaged();
+    return removed;
+}
+
+std::optional<int> RecordBook::removePupilOnce(const QString &pupilName)
+{
     const std::optional<QSqlDatabase> writing = beginWriting();
     if (!writing)
         return std::nullopt;
@@ -686,7 +695,6 @@ std::optional<int> RecordBook::removePupil(const QString &pupilName)
             fail(QStringLiteral("a scrivere"), q.lastError());
             q.finish();
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            startAgainIfDamaged();
             return std::nullopt;
         }
         removed = q.numRowsAffected();

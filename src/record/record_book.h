@@ -102,6 +102,7 @@ private:
     std::optional<QList<qint64>> addDrillsOnce(const QList<DrillRecord> &drills);
     QList<PupilSummary> pupilsOnce();
     std::optional<DrillRecord> drillOnce(qint64 id);
+    std::optional<int> removePupilOnce(const QString &pupilName);
     void checkpoint();
     QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
     QList<DrillSummary> summariesOnce(const QString &where, const QString &pupilName);
