@@ -2,11 +2,11 @@
 
 # Packages to build and run the program; speech goes through speech-dispatcher to espeak-ng
 # (Qt's speech module asks CMake for QmlIntegration, which comes with qt6-declarative-dev). The
-# record book needs Qt's SQLite driver and the charts; Debian's charts package does not pull in
-# the OpenGL headers its CMake files ask for.
+# record book needs Qt's SQLite driver, SQLite's own headers (for its backup) and the charts;
+# Debian's charts package does not pull in the OpenGL headers its CMake files ask for.
 RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberation fonts-dejavu-core \
 qt6-translations-l10n libcups2 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher \
-speech-dispatcher-espeak-ng libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev"
+speech-dispatcher-espeak-ng libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev"
 # Making the .deb: dpkg-shlibdeps finds the libraries it needs, and CPack asks `file` which of
 # the installed files are programs.
 PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev file"

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <map>
@@ -67,7 +70,7 @@ bool isDamaged(const QSqlError &error)
     return code == 26 /* NOTADB */ || code == 11 /* CORRUPT */;
 }
 
-QString reasonFor(const QSqlError &error)
+QString reasonFor(const QSqlError &error, const QString &path)
 {
     switch (primaryCode(error)) {
     case 5:   // BUSY
@@ -78,6 +81,10 @@ QString reasonFor(const QSqlError &error)
     case 8:   // READONLY
     case 14:  // CANTOPEN
     case 23:  // AUTH
+        // A folder (or medium) that takes nothing, or only the book's own file made read-only.
+        if (QFileInfo(QFileInfo(path).absolutePath()).isWritable() && QFileInfo::exists(path)
+            && !QFileInfo(path).isWritable())
+            return QStringLiteral("il file è di sola lettura");
         return QStringLiteral("nella cartella non si può scrivere");
     case 10:  // IOERR
         return QStringLiteral("il disco non accetta la scrittura (forse è pieno)");
@@ -168,6 +175,10 @@ RecordBook::~RecordBook()
 
 void RecordBook::close()
 {
+    // The drills still in the -wal file go into the book itself, so that the .sqlite alone
+    // holds them all (SQLite does it only when no other copy of the program has the book open).
+    if (open_)
+        checkpoint();
     if (QSqlDatabase::contains(connection_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -176,6 +187,7 @@ void RecordBook::close()
         QSqlDatabase::removeDatabase(connection_);
     }
     open_ = false;
+    checked_ = false;
 }
 
 QString RecordBook::takeNotice()
@@ -185,23 +197,40 @@ QString RecordBook::takeNotice()
 
 void RecordBook::fail(const QString &what, const QSqlError &error)
 {
-    error_ = QStringLiteral("Non riesco a %1 il registro della classe (%2): %3.\n"
+    damaged_ = isDamaged(error);
+    error_ = QStringLiteral("Non riesco %1 il registro della classe (%2): %3.\n"
                             "L'esercizio continua normalmente.")
-                 .arg(what, QFileInfo(path_).fileName(), reasonFor(error));
+                 .arg(what, QFileInfo(path_).fileName(), reasonFor(error, path_));
+}
+
+void RecordBook::clearError()
+{
+    error_.clear();
+    damaged_ = false;
+}
+
+void RecordBook::checkpoint()
+{
+    QSqlQuery(QSqlDatabase::database(connection_, false))
+        .exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 bool RecordBook::open()
 {
     if (open_)
         return true;
-    error_.clear();
-    bool damaged = false;
-    if (openOnce(&damaged))
-        return true;
-    if (!damaged)
+    clearError();
+    return openOnce() || startAgainIfDamaged();
+}
+
+bool RecordBook::startAgainIfDamaged()
+{
+    if (!damaged_)
         return false;
-    // A damaged book cannot be mended here: it is kept aside for whoever can, and the class
-    // starts a new one.
+    damaged_ = false;
+    // A damaged book cannot be mended here: it is kept aside for whoever can, as it is (no
+    // checkpoint writes into it), and the class starts a new one.
+    open_ = false;
     close();
     if (!moveAside()) {
         error_ = QStringLiteral("Il registro della classe (%1) è rovinato e non riesco a "
@@ -209,17 +238,44 @@ bool RecordBook::open()
                      .arg(QFileInfo(path_).fileName());
         return false;
     }
-    if (!openOnce(&damaged))
-        return false;
     notice_ = QStringLiteral("Il registro della classe era rovinato: l'ho messo da parte nel "
                              "file %1 e ne ho cominciato uno nuovo.")
                   .arg(QFileInfo(movedAside_).fileName());
-    return true;
+    clearError();
+    return openOnce();
 }
 
-bool RecordBook::openOnce(bool *damaged)
+bool RecordBook::check()
 {
-    *damaged = false;
+    if (!open())
+        return false;
+    // Once for each opening of the file: reading every page of a large book takes a good part
+    // of a second, and the damage found later at a read is handled all the same.
+    if (checked_)
+        return true;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.setForwardOnly(true);
+        QStringList problems;
+        if (q.exec(QStringLiteral("PRAGMA quick_check"))) {
+            while (q.next())
+                problems << q.value(0).toString();
+            if (problems == QStringList{QStringLiteral("ok")}) {
+                checked_ = true;
+                return true;
+            }
+            damaged_ = true;
+        } else {
+            fail(QStringLiteral("a leggere"), q.lastError());
+        }
+    }
+    if (!damaged_)
+        return false;
+    return startAgainIfDamaged();
+}
+
+bool RecordBook::openOnce()
+{
     close();
     if (QFileInfo(path_).isDir()) {
         error_ = QStringLiteral("Non riesco ad aprire il registro della classe: al suo posto c'è "
@@ -232,22 +288,20 @@ bool RecordBook::openOnce(bool *damaged)
     db.setDatabaseName(path_);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!db.open()) {
-        fail(QStringLiteral("aprire"), db.lastError());
+        fail(QStringLiteral("ad aprire"), db.lastError());
         return false;
     }
     QSqlQuery q(db);
     // The first read of the file tells a database from anything else.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
-        *damaged = isDamaged(q.lastError());
-        fail(QStringLiteral("aprire"), q.lastError());
+        fail(QStringLiteral("ad aprire"), q.lastError());
         return false;
     }
     q.finish();
     // Removed records are overwritten, not only unlinked: a parent may ask for them to go.
     q.exec(QStringLiteral("PRAGMA secure_delete=ON"));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
-        *damaged = isDamaged(q.lastError());
-        fail(QStringLiteral("aprire"), q.lastError());
+        fail(QStringLiteral("ad aprire"), q.lastError());
         return false;
     }
     q.finish();
@@ -263,11 +317,11 @@ bool RecordBook::migrate()
     QSqlQuery q(db);
     // Only one copy of the program migrates; the other waits for it, then finds it done.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(QStringLiteral("aprire"), q.lastError());
+        fail(QStringLiteral("ad aprire"), q.lastError());
         return false;
     }
     auto rollback = [&](const QSqlError &error) {
-        fail(QStringLiteral("aprire"), error);
+        fail(QStringLiteral("ad aprire"), error);
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     };
@@ -284,6 +338,7 @@ bool RecordBook::migrate()
         return false;
     }
     QSqlError error;
+    const int found = version;
     if (version == 0) {
         if (!execAll(db, kSchemaV1, std::size(kSchemaV1), &error))
             return rollback(error);
@@ -294,7 +349,8 @@ bool RecordBook::migrate()
             return rollback(error);
         version = 2;
     }
-    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
+    // A book already up to date is not written to: opening a damaged one leaves it as it was.
+    if (version != found && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
         return rollback(q.lastError());
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(q.lastError());
@@ -339,17 +395,29 @@ std::optional<QSqlDatabase> RecordBook::beginWriting()
 {
     if (!open())
         return std::nullopt;
-    error_.clear();
+    clearError();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        fail(QStringLiteral("scrivere"), begin.lastError());
+        fail(QStringLiteral("a scrivere"), begin.lastError());
         return std::nullopt;
     }
     return db;
 }
 
 std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &drills)
+{
+    std::optional<QList<qint64>> ids = addDrillsOnce(drills);
+    // Found damaged on the way: the drills go into the new book.
+    if (!ids && startAgainIfDamaged())
+        ids = addDrillsOnce(drills);
+    if (ids)
+        QSqlQuery(QSqlDatabase::database(connection_, false))
+            .exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    return ids;
+}
+
+std::optional<QList<qint64>> RecordBook::addDrillsOnce(const QList<DrillRecord> &drills)
 {
     const std::optional<QSqlDatabase> writing = beginWriting();
     if (!writing)
@@ -359,7 +427,7 @@ std::optional<QList<qint64>> RecordBook::addDrills(const QList<DrillRecord> &dri
     QSqlQuery problem(db);
     QSqlQuery answer(db);
     auto rollback = [&](const QSqlError &error) -> std::optional<QList<qint64>> {
-        fail(QStringLiteral("scrivere"), error);
+        fail(QStringLiteral("a scrivere"), error);
         q.finish();
         problem.finish();
         answer.finish();
@@ -422,29 +490,40 @@ bool RecordBook::setPupilName(qint64 drillId, const QString &name)
 {
     if (!open())
         return false;
-    error_.clear();
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("UPDATE drills SET pupil = ? WHERE id = ?"));
-    q.addBindValue(text(name));
-    q.addBindValue(drillId);
-    if (!q.exec()) {
-        fail(QStringLiteral("scrivere"), q.lastError());
-        return false;
+    clearError();
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("UPDATE drills SET pupil = ? WHERE id = ?"));
+        q.addBindValue(text(name));
+        q.addBindValue(drillId);
+        if (q.exec())
+            return q.numRowsAffected() == 1;
+        fail(QStringLiteral("a scrivere"), q.lastError());
     }
-    return q.numRowsAffected() == 1;
+    // The drill was in the damaged book: the new one has no row to name.
+    startAgainIfDamaged();
+    return false;
 }
 
 QList<PupilSummary> RecordBook::pupils()
 {
+    QList<PupilSummary> result = pupilsOnce();
+    if (startAgainIfDamaged())
+        result = pupilsOnce();
+    return result;
+}
+
+QList<PupilSummary> RecordBook::pupilsOnce()
+{
     QList<PupilSummary> result;
     if (!open())
         return result;
-    error_.clear();
+    clearError();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT pupil, count(*) FROM drills GROUP BY pupil ORDER BY pupil"))) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return result;
     }
     std::map<QString, qsizetype> index;
@@ -455,12 +534,17 @@ QList<PupilSummary> RecordBook::pupils()
         index[pupil.name] = result.size();
         result.append(pupil);
     }
-    // The grade of each pupil's newest drill of each operation mode: with max(), SQLite takes
-    // the other columns from the row that holds the maximum, in one pass.
+    if (q.lastError().isValid()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return {};
+    }
+    // The grade of each pupil's newest finished drill of each operation mode (a drill left
+    // before its end has no grade): with max(), SQLite takes the other columns from the row
+    // that holds the maximum, in one pass.
     if (!q.exec(QStringLiteral(
-            "SELECT pupil, operation_mode, grade_text, max(started) FROM drills"
+            "SELECT pupil, operation_mode, grade_text, max(started) FROM drills WHERE finished"
             " GROUP BY pupil, operation_mode ORDER BY pupil, operation_mode"))) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return result;
     }
     while (q.next()) {
@@ -468,15 +552,27 @@ QList<PupilSummary> RecordBook::pupils()
         if (it != index.end())
             result[it->second].lastGrades.append({q.value(1).toInt(), q.value(2).toString()});
     }
+    if (q.lastError().isValid()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return {};
+    }
     return result;
 }
 
 QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &pupilName)
 {
+    QList<DrillSummary> result = summariesOnce(where, pupilName);
+    if (startAgainIfDamaged())
+        result = summariesOnce(where, pupilName);
+    return result;
+}
+
+QList<DrillSummary> RecordBook::summariesOnce(const QString &where, const QString &pupilName)
+{
     QList<DrillSummary> result;
     if (!open())
         return result;
-    error_.clear();
+    clearError();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id, %1 FROM drills %2 ORDER BY started DESC, id DESC")
@@ -484,7 +580,7 @@ QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &p
     if (!where.isEmpty())
         q.addBindValue(text(pupilName));
     if (!q.exec()) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return result;
     }
     while (q.next()) {
@@ -492,6 +588,11 @@ QList<DrillSummary> RecordBook::summaries(const QString &where, const QString &p
         d.id = q.value(0).toLongLong();
         drillFromRow(q, 1, d);
         result.append(d);
+    }
+    // A damaged page can show up halfway through the rows.
+    if (q.lastError().isValid()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        result.clear();
     }
     return result;
 }
@@ -508,15 +609,24 @@ QList<DrillSummary> RecordBook::allDrills()
 
 std::optional<DrillRecord> RecordBook::drill(qint64 id)
 {
+    std::optional<DrillRecord> result = drillOnce(id);
+    // The drill was in the damaged book; the new one starts empty.
+    if (startAgainIfDamaged())
+        result = drillOnce(id);
+    return result;
+}
+
+std::optional<DrillRecord> RecordBook::drillOnce(qint64 id)
+{
     if (!open())
         return std::nullopt;
-    error_.clear();
+    clearError();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT %1 FROM drills WHERE id = ?").arg(QLatin1String(kDrillColumns)));
     q.addBindValue(id);
     if (!q.exec()) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return std::nullopt;
     }
     if (!q.next())
@@ -529,7 +639,7 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
                              " FROM problems WHERE drill_id = ? ORDER BY position"));
     q.addBindValue(id);
     if (!q.exec()) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return std::nullopt;
     }
     while (q.next()) {
@@ -546,7 +656,7 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
                              " ORDER BY position, attempt"));
     q.addBindValue(id);
     if (!q.exec()) {
-        fail(QStringLiteral("leggere"), q.lastError());
+        fail(QStringLiteral("a leggere"), q.lastError());
         return std::nullopt;
     }
     while (q.next()) {
@@ -561,6 +671,14 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
 
 std::optional<int> RecordBook::removePupil(const QString &pupilName)
 {
+    const std::optional<int> removed = removePupilOnce(pupilName);
+    // The pupil's drills were in the damaged book: in the new one there is nothing to remove.
+    startAgainIfDamaged();
+    return removed;
+}
+
+std::optional<int> RecordBook::removePupilOnce(const QString &pupilName)
+{
     const std::optional<QSqlDatabase> writing = beginWriting();
     if (!writing)
         return std::nullopt;
@@ -574,7 +692,8 @@ std::optional<int> RecordBook::removePupil(const QString &pupilName)
         q.prepare(QString::fromLatin1(sql));
         q.addBindValue(text(pupilName));
         if (!q.exec()) {
-            fail(QStringLiteral("scrivere"), q.lastError());
+            fail(QStringLiteral("a scrivere"), q.lastError());
+            q.finish();
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             return std::nullopt;
         }
@@ -582,11 +701,70 @@ std::optional<int> RecordBook::removePupil(const QString &pupilName)
     }
     q.finish();
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        fail(QStringLiteral("scrivere"), q.lastError());
+        fail(QStringLiteral("a scrivere"), q.lastError());
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return std::nullopt;
     }
     // The journal still holds the old pages until they are copied back into the book.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return removed;
+}
+
+bool RecordBook::backUpTo(const QString &target)
+{
+    if (!open())
+        return false;
+    clearError();
+    const QVariant handle = QSqlDatabase::database(connection_, false).driver()->handle();
+    sqlite3 *source = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3 *const *>(handle.constData())
+                          : nullptr;
+    const auto failed = [&](const QString &reason) {
+        error_ = QStringLiteral("Non riesco a fare la copia di sicurezza del registro nel file "
+                                "%1: %2.")
+                     .arg(QDir::toNativeSeparators(target), reason);
+        return false;
+    };
+    if (!source)
+        return failed(QStringLiteral("il registro non è un database SQLite"));
+    // Written beside the target under another name, then renamed: an interrupted copy never
+    // stands under the name of a good one.
+    const QString partial = target + QStringLiteral(".parziale");
+    QFile::remove(partial);
+    sqlite3 *copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+        if (backup) {
+            // One step for the whole book: it is read in one transaction, so a drill written
+            // by another copy of the program meanwhile is either wholly in it or not at all.
+            do {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(50);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(backup);
+        }
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+        else if (rc == SQLITE_OK || !backup)
+            rc = sqlite3_errcode(copy);
+    }
+    const QString reason = QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(copy);
+    if (rc != SQLITE_OK) {
+        QFile::remove(partial);
+        if (rc == SQLITE_FULL)
+            return failed(QStringLiteral("il disco è pieno"));
+        if (rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY)
+            return failed(QStringLiteral("nella cartella non si può scrivere"));
+        return failed(reason);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return failed(QStringLiteral("nella cartella non si può scrivere"));
+    }
+    return true;
 }

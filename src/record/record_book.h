@@ -16,8 +16,10 @@
 //
 // The file is opened on first use. WAL lets the teacher's screen read while a drill writes;
 // a second copy of the program writing at the same moment waits up to kBusyTimeoutMs.
-// A file that is not a database is moved aside with the date in its name and a new book is
-// started; notice() then says so once.
+// A damaged file (not a database, or corrupt wherever SQLite finds it: at open, at a write, at a
+// read) is moved aside with its journal and the date in its name, a new book is started and
+// what was being done is done again in it; takeNotice() then says so once. Closing the book
+// copies the journal back into the file, so the .sqlite alone holds every drill.
 
 // One drill as the teacher's screen lists it: the drill's own row and its number in the book,
 // without its problems (`problems` stays empty; drill(id) reads them). An empty pupilName: no
@@ -56,7 +58,15 @@ public:
     // call after a failure, so a folder made writable later works without a restart.
     bool open();
     bool isOpen() const { return open_; }
+    // Copies the journal into the book (when it can) and closes it.
     void close();
+    // Opens the book and checks every page of it (PRAGMA quick_check), once while it stays
+    // open; a damaged book is set aside as at any other use. True when the book, old or new,
+    // can be used.
+    bool check();
+    // Writes a consistent copy of the whole book to `target` (SQLite's backup, so drills still
+    // in the journal are in it); written whole or not at all. False, with lastError(), if not.
+    bool backUpTo(const QString &target);
     int schemaVersion();
 
     // The message after the last failure, for the user; empty when the last call went well.
@@ -83,20 +93,33 @@ public:
     std::optional<int> removePupil(const QString &pupilName);
 
 private:
-    bool openOnce(bool *damaged);
+    bool openOnce();
     bool migrate();
     bool moveAside();
+    // After a failure that found the book damaged: sets it aside, starts a new one and leaves
+    // the notice. True when the new book is open, so the work can be done again.
+    bool startAgainIfDamaged();
+    std::optional<QList<qint64>> addDrillsOnce(const QList<DrillRecord> &drills);
+    QList<PupilSummary> pupilsOnce();
+    std::optional<DrillRecord> drillOnce(qint64 id);
+    std::optional<int> removePupilOnce(const QString &pupilName);
+    void checkpoint();
     QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
+    QList<DrillSummary> summariesOnce(const QString &where, const QString &pupilName);
     // Opens the book and starts a write transaction on it; nothing (and lastError()) if either
     // fails.
     std::optional<QSqlDatabase> beginWriting();
+    // `what`: what could not be done, as it follows "Non riesco" ("ad aprire", "a scrivere").
     void fail(const QString &what, const class QSqlError &error);
+    void clearError();
 
     QString path_;
     int busyTimeoutMs_;
     QString connection_;
     bool open_ = false;
     QString error_;
+    bool damaged_ = false;   // the last failure was SQLite's corrupt or not-a-database
+    bool checked_ = false;   // quick_check found the open file whole
     QString notice_;
     QString movedAside_;
 };

@@ -30,9 +30,11 @@ QByteArray drillsCsv(const QList<DrillSummary> &drills)
     QString text;
     text += QStringList{QStringLiteral("Alunno"), QStringLiteral("Data"), QStringLiteral("Ora"),
                         QStringLiteral("Operazione"), QStringLiteral("Obiettivo"),
-                        QStringLiteral("Livello"), QStringLiteral("Esatte"),
-                        QStringLiteral("Errate"), QStringLiteral("Poste"),
-                        QStringLiteral("Esatte %"), QStringLiteral("Tempo (s)"),
+                        // What each count counts: operations answered right, wrong answers
+                        // typed (several on one operation), operations posed.
+                        QStringLiteral("Livello"), QStringLiteral("Operazioni esatte"),
+                        QStringLiteral("Risposte errate"), QStringLiteral("Operazioni poste"),
+                        QStringLiteral("% operazioni esatte"), QStringLiteral("Tempo (s)"),
                         QStringLiteral("Voto"), QStringLiteral("Giudizio"),
                         QStringLiteral("Completato")}
                 .join(kSeparator)
@@ -45,8 +47,10 @@ QByteArray drillsCsv(const QList<DrillSummary> &drills)
                << csvField(d.levelText.trimmed()) << QString::number(d.right)
                << QString::number(d.wrong) << QString::number(d.posed)
                << rightSharePercent(d.right, d.posed) << QString::number(d.totalSeconds)
-               << (d.gradeNumber ? QString::number(*d.gradeNumber) : QString())
-               << csvField(d.gradeText) << (d.finished ? QStringLiteral("sì") : QStringLiteral("no"));
+               // A drill left before its end has no grade (older books graded it all the same).
+               << (d.gradeNumber && d.finished ? QString::number(*d.gradeNumber) : QString())
+               << csvField(d.finished ? d.gradeText : QString())
+               << (d.finished ? QStringLiteral("sì") : QStringLiteral("no"));
         text += fields.join(kSeparator) + kLineEnd;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

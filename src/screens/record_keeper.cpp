@@ -20,10 +20,16 @@ void RecordKeeper::drillStarted()
 void RecordKeeper::drillClosed(const DrillRecord &record)
 {
     DrillRecord kept = record;
-    const auto grade = gradeNumber(Integer(record.right), Integer(record.posed));
-    if (grade)
-        kept.gradeNumber = int(*grade);
-    kept.gradeText = gradeTextFor(grade);
+    // Only a drill that reached its end is graded, as only such a drill has a certificate.
+    if (record.finished) {
+        const auto grade = gradeNumber(Integer(record.right), Integer(record.posed));
+        if (grade)
+            kept.gradeNumber = int(*grade);
+        kept.gradeText = gradeTextFor(grade);
+    } else {
+        kept.gradeNumber.reset();
+        kept.gradeText.clear();
+    }
     kept.pupilName = normalisePupilName(record.pupilName);
     lastDrill_ = book_.addDrill(kept);
     tellOutcome();
@@ -37,13 +43,17 @@ void RecordKeeper::pupilNamed(const QString &name)
     tellOutcome();
 }
 
-void RecordKeeper::tellOutcome()
+QString RecordKeeper::tellOutcome()
 {
+    QStringList outcome;
     const QString notice = book_.takeNotice();
     if (!notice.isEmpty())
-        tell(notice);
+        outcome << notice;
     if (!book_.lastError().isEmpty())
-        tell(book_.lastError());
+        outcome << book_.lastError();
+    for (const QString &message : outcome)
+        tell(message);
+    return outcome.join(QLatin1Char('\n'));
 }
 
 void RecordKeeper::tell(const QString &message)

@@ -34,8 +34,9 @@ public:
     // Tells the user a message of the book, each text once per run. Unset, a message box on
     // the active window.
     std::function<void(const QString &message)> showMessage;
-    // The book's pending notice and last error, if any, through showMessage.
-    void tellOutcome();
+    // The book's pending notice and last error, if any, through showMessage (each text once
+    // per run); returns them, told now or before, one a line.
+    QString tellOutcome();
 
 private:
     void tell(const QString &message);

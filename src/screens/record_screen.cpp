@@ -20,6 +20,7 @@
 #include <QCategoryAxis>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -40,8 +41,8 @@
 
 namespace {
 
-const char *const kButtonCaptions[] = {"Indietro",        "Avanti", "Esporta", "Tutta la classe",
-                                       "Stampa",          "Elimina", "Chiudi"};
+const char *const kButtonCaptions[] = {"Indietro", "Avanti",  "Esporta",           "Tutta la classe",
+                                       "Stampa",   "Elimina", "Copia di sicurezza", "Chiudi"};
 
 constexpr int kMarkerSize = 14;
 
@@ -110,6 +111,27 @@ QString askForCsvPath(QWidget *parent, const QString &suggestedName)
                                         QStringLiteral("CSV (*.csv)"));
 }
 
+// An operation mode by the signs its problems show.
+QString operationSigns(int mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("+");
+    case 2: return QStringLiteral("-");
+    case 3: return QStringLiteral("+ -");
+    case 4: return QStringLiteral("x");
+    case 5: return QStringLiteral(":");
+    case 6: return QStringLiteral("x :");
+    case 7: return QStringLiteral("+ - x :");
+    default: return QString::number(mode);
+    }
+}
+
+// "1 esercizio", "3 esercizi"; `one` and `many` are the two forms of the rest of the sentence.
+QString counted(qsizetype count, const QString &one, const QString &many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
 // A name as part of a file name: letters and digits kept, the rest made dashes.
 QString fileNamePart(const QString &name)
 {
@@ -132,9 +154,8 @@ void DrillTableModel::setDrills(QList<DrillSummary> drills)
 
 QStringList DrillTableModel::rowTexts(const DrillSummary &d)
 {
-    QString grade = d.gradeText;
-    if (!d.finished)
-        grade += QStringLiteral(" (non finito)");
+    // A drill left before its end has no grade (older books graded it all the same).
+    const QString grade = d.finished ? d.gradeText : QStringLiteral("non finito");
     return {d.started.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
             operationModeName(d.operationMode),
             d.objectiveText.trimmed(),
@@ -213,6 +234,8 @@ FrmRegistro::FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *par
     setWindowTitle(QStringLiteral("REGISTRO DELLA CLASSE"));
     ctx_.registry.add(this);
     buildControls();
+    // Every page of the book is read before the teacher trusts what it shows.
+    keeper_.book().check();
     reload();
 }
 
@@ -232,7 +255,10 @@ void FrmRegistro::buildControls()
     pupilList_ = new QListWidget(client);
     pupilList_->setObjectName(QStringLiteral("lstAlunni"));
     pupilList_->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    pupilList_->setWordWrap(true);
+    // Two lines per pupil, whatever the number of operations: a line too long for the list is
+    // cut with "...", and the whole of it is in the entry's tooltip.
+    pupilList_->setWordWrap(false);
+    pupilList_->setTextElideMode(Qt::ElideRight);
     connect(pupilList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row != current_)
             choosePupil(row);
@@ -312,15 +338,21 @@ QString FrmRegistro::pupilEntry(const PupilSummary &pupil)
 {
     QStringList grades;
     for (const LastGrade &g : pupil.lastGrades)
-        grades << QStringLiteral("%1: %2").arg(operationModeName(g.operationMode), g.gradeText);
-    QString entry = QStringLiteral("%1 (%2 %3)")
-                        .arg(pupilLabel(pupil.name))
-                        .arg(pupil.drills)
-                        .arg(pupil.drills == 1 ? QStringLiteral("esercizio")
-                                               : QStringLiteral("esercizi"));
+        grades << QStringLiteral("(%1) %2").arg(operationSigns(g.operationMode), g.gradeText);
+    QString entry = QStringLiteral("%1 (%2)").arg(
+        pupilLabel(pupil.name),
+        counted(pupil.drills, QStringLiteral("esercizio"), QStringLiteral("esercizi")));
     if (!grades.isEmpty())
-        entry += QLatin1Char('\n') + grades.join(QStringLiteral(", "));
+        entry += QLatin1Char('\n') + grades.join(QStringLiteral("  "));
     return entry;
+}
+
+QString FrmRegistro::pupilDetails(const PupilSummary &pupil)
+{
+    QStringList lines{pupilEntry(pupil).section(QLatin1Char('\n'), 0, 0)};
+    for (const LastGrade &g : pupil.lastGrades)
+        lines << QStringLiteral("%1: %2").arg(operationModeName(g.operationMode), g.gradeText);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void FrmRegistro::reload(int pupilRow)
@@ -331,12 +363,17 @@ void FrmRegistro::reload(int pupilRow)
     {
         const QSignalBlocker block(pupilList_);
         pupilList_->clear();
-        for (const PupilSummary &p : pupils_)
-            pupilList_->addItem(pupilEntry(p));
+        for (const PupilSummary &p : pupils_) {
+            auto *item = new QListWidgetItem(pupilEntry(p), pupilList_);
+            item->setToolTip(pupilDetails(p));
+        }
     }
-    if (!error.isEmpty()) {
+    // A book found damaged was set aside and a new one started: said on the screen too.
+    const QString told = keeper_.tellOutcome();
+    if (!told.isEmpty()) {
+        setStatus(told, true);
+    } else if (!error.isEmpty()) {
         setStatus(error, true);
-        keeper_.tellOutcome();
     } else {
         setStatus(pupils_.isEmpty() ? QStringLiteral("Nel registro non c'è ancora nessun esercizio.")
                                     : QString(),
@@ -496,6 +533,7 @@ void FrmRegistro::press(int index)
     // The confirmation opens once the press has returned, so a press through the
     // accessibility interface is answered at once.
     case Elimina: QMetaObject::invokeMethod(this, &FrmRegistro::removePupil, Qt::QueuedConnection); break;
+    case Copia: backUpBook(); break;
     case Chiudi: close(); break;
     default: break;
     }
@@ -531,9 +569,10 @@ bool FrmRegistro::exportCsv(bool wholeClass)
                   true);
         return false;
     }
-    setStatus(QStringLiteral("Esportati %1 esercizi nel file %2.")
-                  .arg(drills.size())
-                  .arg(QDir::toNativeSeparators(path)),
+    setStatus(QStringLiteral("%1 nel file %2.")
+                  .arg(drills.size() == 1 ? QStringLiteral("Esportato 1 esercizio")
+                                          : QStringLiteral("Esportati %1 esercizi").arg(drills.size()),
+                       QDir::toNativeSeparators(path)),
               false);
     return true;
 }
@@ -586,8 +625,39 @@ void FrmRegistro::removePupil()
         return;
     }
     reload(row);
-    setStatus(QStringLiteral("Tolti dal registro %1 esercizi di %2.").arg(*removed).arg(pupilLabel(name)),
+    setStatus(QStringLiteral("%1 di %2.")
+                  .arg(*removed == 1 ? QStringLiteral("Tolto dal registro 1 esercizio")
+                                     : QStringLiteral("Tolti dal registro %1 esercizi").arg(*removed),
+                       pupilLabel(name)),
               false);
+}
+
+bool FrmRegistro::backUpBook()
+{
+    // Beside the PDF files the program saves, where the teacher already looks for its files.
+    const QString folder = documentsPdfFolder();
+    const QString name = QStringLiteral("%1-copia-%2.sqlite")
+                             .arg(QFileInfo(keeper_.book().path()).completeBaseName(),
+                                  QDateTime(ctx_.clock.today(),
+                                            QTime(0, 0).addSecs(
+                                                int(ctx_.clock.secondsSinceMidnight())))
+                                      .toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    const QString target = QDir(folder).filePath(name);
+    if (!QDir().mkpath(folder)) {
+        setStatus(QStringLiteral("Non riesco a fare la copia di sicurezza del registro: non "
+                                 "riesco a creare la cartella %1.")
+                      .arg(QDir::toNativeSeparators(folder)),
+                  true);
+        return false;
+    }
+    if (!keeper_.book().backUpTo(target)) {
+        setStatus(keeper_.book().lastError(), true);
+        return false;
+    }
+    setStatus(QStringLiteral("Copia di sicurezza del registro salvata nel file %1.")
+                  .arg(QDir::toNativeSeparators(target)),
+              false);
+    return true;
 }
 
 bool FrmRegistro::panelKey(QKeyEvent *event)
@@ -621,6 +691,7 @@ QWidget *openRecordScreen(AppContext &context)
     if (!context.recordKeeper)
         return nullptr;
     if (auto *open = qobject_cast<FrmRegistro *>(context.registry.find(QStringLiteral("FrmRegistro")))) {
+        context.recordKeeper->book().check();
         open->reload(open->currentPupil());
         open->showMaximized();
         open->raise();

@@ -55,7 +55,7 @@ class FrmRegistro : public QMainWindow {
     Q_OBJECT
 
 public:
-    enum Button { Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Chiudi };
+    enum Button { Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Copia, Chiudi };
 
     explicit FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *parent = nullptr);
 
@@ -74,6 +74,9 @@ public:
     void printPupilPage();
     // Asks, then removes the pupil's drills.
     void removePupil();
+    // "Copia di sicurezza": a consistent copy of the whole book in the documents folder, with
+    // the date and time in its name; false if not written.
+    bool backUpBook();
 
     ButtonPanel *buttons() const { return buttons_; }
     QListWidget *pupilList() const { return pupilList_; }
@@ -83,8 +86,10 @@ public:
 
     // How a pupil is named on the screen: the drills without a name go under "senza nome".
     static QString pupilLabel(const QString &name);
-    // The list entry: name, number of drills, last grade per operation.
+    // The list entry, in two lines: name and number of drills; the last grade per operation,
+    // each operation by its signs. pupilDetails() names the operations in full, one a line.
     static QString pupilEntry(const PupilSummary &pupil);
+    static QString pupilDetails(const PupilSummary &pupil);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

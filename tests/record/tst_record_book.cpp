@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -132,6 +133,34 @@ private:
 
 const QString kBookName = QStringLiteral("OPERAZIONI-registro.sqlite");
 
+// A good book of two drills, closed, whose bytes after its first page (4 KiB: the header and
+// the list of tables, so it still opens) are made random, as a failing medium leaves it.
+QByteArray damagePastFirstPage(const QString &path)
+{
+    {
+        RecordBook good(path);
+        if (!good.addDrill(playedDrill(20, QStringLiteral("Anna")))
+            || !good.addDrill(playedDrill(20, QStringLiteral("Bruno"))))
+            return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() <= 4096 || !file.seek(4096))
+        return {};
+    QByteArray noise(int(file.size() - 4096), '\0');
+    QRandomGenerator random(2026);
+    random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    file.write(noise);
+    file.close();
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The books set aside in `dir`.
+QStringList setAside(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList({QStringLiteral("*-rovinato-*")}, QDir::Files, QDir::Name);
+}
+
 } // namespace
 
 class TestRecordBook : public QObject {
@@ -209,6 +238,7 @@ private slots:
         RecordBook book(dir.filePath(kBookName));
         auto add = [&](const QString &pupil, int mode, QDateTime started, const QString &grade) {
             DrillRecord r = playedDrill(2, pupil, mode);
+            r.finished = true;
             r.started = started;
             r.gradeText = grade;
             return book.addDrill(r);
@@ -218,6 +248,12 @@ private slots:
         QVERIFY(add("Anna", 1, QDateTime(day.addDays(2), QTime(9, 0)), "OTTIMO"));
         QVERIFY(add("Anna", 5, QDateTime(day.addDays(1), QTime(9, 0)), "DISTINTO"));
         QVERIFY(add("Anna", 1, QDateTime(day.addDays(1), QTime(9, 0)), "SUFFICIENTE"));
+        // Left before its end, the newest drill of all: not Anna's last grade.
+        DrillRecord left = playedDrill(2, QStringLiteral("Anna"), 1);
+        QVERIFY(!left.finished);
+        left.started = QDateTime(day.addDays(3), QTime(9, 0));
+        left.gradeText = QStringLiteral("Non classificato");
+        QVERIFY(book.addDrill(left));
         QVERIFY(add("Bruno", 2, QDateTime(day, QTime(10, 0)), "BUONO"));
         QVERIFY(add("", 4, QDateTime(day, QTime(11, 0)), "Non classificato"));
 
@@ -225,7 +261,7 @@ private slots:
         QCOMPARE(pupils.size(), 3);
         QCOMPARE(pupils[0].name, QString());
         QCOMPARE(pupils[1].name, QStringLiteral("Anna"));
-        QCOMPARE(pupils[1].drills, 4);
+        QCOMPARE(pupils[1].drills, 5);
         QCOMPARE(pupils[1].lastGrades.size(), 2);
         QCOMPARE(pupils[1].lastGrades[0].operationMode, 1);
         QCOMPARE(pupils[1].lastGrades[0].gradeText, QStringLiteral("OTTIMO"));
@@ -233,13 +269,14 @@ private slots:
         QCOMPARE(pupils[2].drills, 1);
 
         const QList<DrillSummary> anna = book.drillsOf(QStringLiteral("Anna"));
-        QCOMPARE(anna.size(), 4);
+        QCOMPARE(anna.size(), 5);
         for (qsizetype i = 1; i < anna.size(); ++i)
             QVERIFY(anna[i - 1].started >= anna[i].started);
-        QCOMPARE(anna.first().gradeText, QStringLiteral("OTTIMO"));
-        QCOMPARE(book.allDrills().size(), 6);
+        QVERIFY(!anna.first().finished);
+        QCOMPARE(anna[1].gradeText, QStringLiteral("OTTIMO"));
+        QCOMPARE(book.allDrills().size(), 7);
 
-        QCOMPARE(book.removePupil(QStringLiteral("Anna")), std::optional<int>(4));
+        QCOMPARE(book.removePupil(QStringLiteral("Anna")), std::optional<int>(5));
         QCOMPARE(book.pupils().size(), 2);
         RawConnection raw(dir.filePath(kBookName));
         QCOMPARE(raw.value("SELECT count(*) FROM problems").toInt(), 4);
@@ -331,15 +368,22 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a folder with its name") << "folder" << "c'è una cartella";
-        QTest::newRow("read-only folder") << "read-only" << "non si può scrivere";
-        QTest::newRow("locked by another copy") << "locked" << "occupato da un'altra copia";
-        QTest::newRow("full disk") << "full" << "disco";
+        QTest::addColumn<QString>("start");
+        QTest::newRow("a folder with its name")
+            << "folder" << "c'è una cartella" << "Non riesco ad aprire ";
+        QTest::newRow("read-only folder")
+            << "read-only" << "nella cartella non si può scrivere" << "Non riesco ad aprire ";
+        QTest::newRow("read-only file")
+            << "read-only file" << "il file è di sola lettura" << "Non riesco a";
+        QTest::newRow("locked by another copy")
+            << "locked" << "occupato da un'altra copia" << "Non riesco ad aprire ";
+        QTest::newRow("full disk") << "full" << "disco" << "Non riesco a";
     }
     void faults()
     {
         QFETCH(QString, fault);
         QFETCH(QString, message);
+        QFETCH(QString, start);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("classe"));
         QVERIFY(QDir().mkpath(folder));
@@ -359,6 +403,11 @@ private slots:
             } else {
                 QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             }
+        } else if (fault == "read-only file") {
+            if (geteuid() == 0)
+                QSKIP("root writes into a read-only file");
+            QVERIFY(RecordBook(path).open());
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else if (fault == "locked") {
             QVERIFY(RecordBook(path).open());
             holder = std::make_unique<RawConnection>(path);
@@ -391,6 +440,9 @@ private slots:
         QVERIFY(!id);
         QVERIFY(timer.elapsed() < busyMs + 2000);
         QVERIFY2(book.lastError().contains(message), qPrintable(book.lastError()));
+        QVERIFY2(book.lastError().startsWith(start), qPrintable(book.lastError()));
+        QVERIFY2(!book.lastError().contains(QStringLiteral("riesco a aprire")),
+                 qPrintable(book.lastError()));
         QVERIFY(book.lastError().contains(QStringLiteral("continua")));
         QVERIFY(book.lastError().count(QLatin1Char('\n')) <= 1);
 
@@ -448,6 +500,133 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);
         QCOMPARE(book.allDrills().size(), 1);
+    }
+
+    // A good book damaged past its first page opens, and SQLite finds the damage only where it
+    // reads the pages: at the next write, at a read for the teacher's screen, or when the book
+    // is checked. Wherever it is found, the file is set aside byte for byte, a new book is
+    // started with a message naming the old one, the drill being written goes into the new
+    // book, and later drills are kept too.
+    void damagedPastFirstPage_data()
+    {
+        QTest::addColumn<QString>("foundAt");
+        QTest::newRow("a write") << "write";
+        QTest::newRow("a read") << "read";
+        QTest::newRow("the check") << "check";
+    }
+    void damagedPastFirstPage()
+    {
+        QFETCH(QString, foundAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        const QByteArray damaged = damagePastFirstPage(path);
+        QVERIFY(!damaged.isEmpty());
+
+        RecordBook book(path);
+        QVERIFY2(book.open(), qPrintable(book.lastError()));
+        QVERIFY(setAside(dir).isEmpty());
+        const DrillRecord drill = playedDrill(2, QStringLiteral("Pia"));
+        if (foundAt == "write") {
+            const auto id = book.addDrill(drill);
+            QVERIFY2(id, qPrintable(book.lastError()));
+            compareDrills(*book.drill(*id), drill);
+        } else if (foundAt == "read") {
+            QVERIFY(book.pupils().isEmpty());
+            QVERIFY2(book.lastError().isEmpty(), qPrintable(book.lastError()));
+        } else {
+            QVERIFY2(book.check(), qPrintable(book.lastError()));
+        }
+        const QString notice = book.takeNotice();
+        QVERIFY2(notice.contains(QStringLiteral("rovinato")), qPrintable(notice));
+        QCOMPARE(setAside(dir).size(), 1);
+        const QString aside = setAside(dir).first();
+        QCOMPARE(dir.filePath(aside), book.movedAsideTo());
+        QVERIFY2(notice.contains(aside), qPrintable(notice));
+        QVERIFY2(aside.startsWith(QStringLiteral("OPERAZIONI-registro-rovinato-")
+                                  + QDate::currentDate().toString("yyyy-MM-dd")),
+                 qPrintable(aside));
+        QVERIFY(aside.endsWith(QStringLiteral(".sqlite")));
+        QFile kept(book.movedAsideTo());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == damaged);
+
+        // Later drills go into the new book, which is whole.
+        QVERIFY2(book.addDrill(drill), qPrintable(book.lastError()));
+        QVERIFY2(book.addDrill(drill), qPrintable(book.lastError()));
+        QCOMPARE(book.allDrills().size(), foundAt == "write" ? 3 : 2);
+        QVERIFY(book.check());
+        QVERIFY(book.takeNotice().isEmpty());
+        QCOMPARE(setAside(dir).size(), 1);
+        book.close();
+        QCOMPARE(RawConnection(path).value("PRAGMA integrity_check").toString(),
+                 QStringLiteral("ok"));
+    }
+
+    // Closing the book copies the journal back into it, even while another copy of the program
+    // keeps it open (SQLite alone would leave that to the last one): the .sqlite file copied
+    // alone holds every drill. Each drill is copied back as it is written, too.
+    void journalCopiedBackIntoTheBook()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        const auto drillsInCopyOfFileAlone = [&](const QString &name) {
+            const QString copy = dir.filePath(name);
+            if (!QFile::copy(path, copy))
+                return -1;
+            return RawConnection(copy).value("SELECT count(*) FROM drills").toInt();
+        };
+        RecordBook book(path);
+        QVERIFY(book.open());
+        RawConnection other(path);
+        QCOMPARE(other.value("SELECT count(*) FROM drills").toInt(), 0);
+        QVERIFY(book.addDrill(playedDrill(20, QStringLiteral("Anna"))));
+        QCOMPARE(drillsInCopyOfFileAlone(QStringLiteral("aperto.sqlite")), 1);
+        QVERIFY(book.addDrill(playedDrill(20, QStringLiteral("Bruno"))));
+        QVERIFY(book.setPupilName(1, QStringLiteral("Anna Bianchi")));
+        book.close();
+        QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+        QCOMPARE(drillsInCopyOfFileAlone(QStringLiteral("chiuso.sqlite")), 2);
+        QCOMPARE(RawConnection(dir.filePath(QStringLiteral("chiuso.sqlite")))
+                     .value("SELECT pupil FROM drills WHERE id = 1")
+                     .toString(),
+                 QStringLiteral("Anna Bianchi"));
+    }
+
+    // The teacher's copy: every committed drill, none that another copy of the program has not
+    // committed yet, a whole book; a folder that cannot take it leaves no file and says so.
+    void backUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        RecordBook book(path);
+        const DrillRecord drill = playedDrill(20, QStringLiteral("Pia"));
+        QVERIFY(book.addDrill(drill));
+        QVERIFY(book.addDrill(drill));
+        RawConnection other(path);
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
+        QVERIFY(other.exec("DELETE FROM answers"));
+
+        const QString copy = dir.filePath(QStringLiteral("copia.sqlite"));
+        QVERIFY2(book.backUpTo(copy), qPrintable(book.lastError()));
+        QVERIFY(other.exec("ROLLBACK"));
+        {
+            RawConnection copied(copy);
+            QCOMPARE(copied.value("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+            QCOMPARE(copied.value("SELECT count(*) FROM drills").toInt(), 2);
+            const int answers = RawConnection(path).value("SELECT count(*) FROM answers").toInt();
+            QVERIFY(answers > 0);
+            QCOMPARE(copied.value("SELECT count(*) FROM answers").toInt(), answers);
+            QCOMPARE(copied.value("PRAGMA user_version").toInt(), RecordBook::kSchemaVersion);
+        }
+        RecordBook fromCopy(copy);
+        compareDrills(*fromCopy.drill(2), drill);
+
+        const QString nowhere = dir.filePath(QStringLiteral("manca/copia.sqlite"));
+        QVERIFY(!book.backUpTo(nowhere));
+        QVERIFY2(book.lastError().contains(QStringLiteral("copia di sicurezza")),
+                 qPrintable(book.lastError()));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(!QFileInfo::exists(nowhere + QStringLiteral(".parziale")));
     }
 
     // A second copy writing at the same moment: the book waits for it and both drills stay.

@@ -43,7 +43,9 @@ private slots:
         QCOMPARE(rightSharePercent(right, posed), text);
     }
 
-    // The whole file for two drills, byte for byte.
+    // The whole file for two drills, byte for byte. The counts are named for what they count:
+    // 17 operations right and 4 wrong answers typed of 20 operations posed. The drill left
+    // before its end has no grade, although an older program gave it one.
     void wholeFile()
     {
         DrillSummary a;
@@ -68,13 +70,14 @@ private slots:
         b.wrong = 1;
         b.posed = 3;
         b.totalSeconds = 40;
-        b.gradeText = QString();
+        b.gradeNumber = 10;
+        b.gradeText = QStringLiteral("OTTIMO");
         b.finished = false;
 
         const QByteArray expected =
             "\xEF\xBB\xBF"
-            "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;Poste;Esatte %;"
-            "Tempo (s);Voto;Giudizio;Completato\r\n"
+            "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Operazioni esatte;Risposte errate;"
+            "Operazioni poste;% operazioni esatte;Tempo (s);Voto;Giudizio;Completato\r\n"
             "\"Dell'\xC3\x92rto; \"\"Gigi\"\"\";09/03/2026;08:05;divisioni;Calcolo del risultato;"
             "NUMERO MASSIMO da  1 a 30;17;4;20;85,0;312;8;DISTINTO;s\xC3\xAC\r\n"
             ";10/03/2026;14:00;addizioni e sottrazioni;Calcolo del segno:  =  <  >;"

@@ -8,9 +8,11 @@
 #include "record/record_csv.h"
 #include "screens/exercise_screen.h"
 #include "screens/record_chart.h"
+#include "screens/print_feedback.h"
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
+#include "screens/text_fit.h"
 #include "support_app.h"
 
 #include <QChartView>
@@ -25,7 +27,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -179,7 +183,55 @@ Q_DECLARE_METATYPE(QList<DrillSummary>)
 class TestRecordScreen : public QObject {
     Q_OBJECT
 
+    QTemporaryDir home_;
+
 private slots:
+    // The documents folder of a home of its own, where the copy of the book goes.
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        qputenv("HOME", home_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toUtf8());
+        QVERIFY(QDir(home_.path()).mkpath(QStringLiteral(".config")));
+        QFile dirs(home_.filePath(QStringLiteral(".config/user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
+    }
+
+    // On a small screen, the list a quarter of its width, each pupil takes two lines at most,
+    // however many operations they did; the eight buttons' captions fit.
+    void pupilsInTwoLines()
+    {
+        BookApp b;
+        b.fill();
+        for (int mode = 1; mode <= 7; ++mode)
+            QVERIFY(b.book.addDrill(drillOf("Zeno Abbondanzieri", mode,
+                                            QDateTime(QDate(2026, 3, 2), QTime(12, mode)), 12, 20,
+                                            "SUFFICIENTE (!)", 5)));
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.resize(1024, 768);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QListWidget *list = screen.pupilList();
+        const int line = list->fontMetrics().lineSpacing();
+        QCOMPARE(list->count(), 4);
+        for (int i = 0; i < list->count(); ++i) {
+            const int height = list->visualItemRect(list->item(i)).height();
+            QVERIFY2(height <= 2 * line + line / 2,
+                     qPrintable(QStringLiteral("%1: %2 pixels, a line is %3")
+                                    .arg(list->item(i)->text()).arg(height).arg(line)));
+        }
+        // What does not fit is in the entry's tooltip, each operation in full.
+        QCOMPARE(list->item(3)->toolTip().count(QLatin1Char('\n')), 7);
+        QVERIFY(list->item(3)->toolTip().contains("tutte le operazioni: SUFFICIENTE (!)"));
+        // And every button's caption, "Copia di sicurezza" the longest, fits its face.
+        for (int i = 0; i < screen.buttons()->count(); ++i) {
+            const CaptionBox box = captionBoxOf(screen.buttons()->button(i));
+            QVERIFY(box.valid);
+            QVERIFY2(captionFits(box, screen.buttons()->button(i)->font()), qPrintable(box.text));
+        }
+    }
+
     // The pupils with their counts and last grades, the chosen pupil's drills newest first,
     // and one chart line per operation with the share of right answers in date order.
     void pupilsDrillsAndChart()
@@ -187,10 +239,13 @@ private slots:
         BookApp b;
         b.fill();
         FrmRegistro screen(b.app.context, b.keeper);
+        // The drill without a name was left before its end: no last grade.
         QCOMPARE(listTexts(screen.pupilList()),
-                 QStringList({"senza nome (1 esercizio)\nmoltiplicazioni: Non classificato",
-                              "Anna (3 esercizi)\naddizioni: OTTIMO, divisioni: SUFFICIENTE (!)",
-                              kGigi + " (1 esercizio)\nsottrazioni: DISTINTO"}));
+                 QStringList({"senza nome (1 esercizio)",
+                              "Anna (3 esercizi)\n(+) OTTIMO  (:) SUFFICIENTE (!)",
+                              kGigi + " (1 esercizio)\n(-) DISTINTO"}));
+        QCOMPARE(screen.pupilList()->item(1)->toolTip(),
+                 QStringLiteral("Anna (3 esercizi)\naddizioni: OTTIMO\ndivisioni: SUFFICIENTE (!)"));
         QCOMPARE(screen.currentPupil(), 0);
         screen.choosePupil(1);
         QCOMPARE(screen.pupilList()->currentRow(), 1);
@@ -215,9 +270,9 @@ private slots:
         QCOMPARE(divisions->name(), QStringLiteral("divisioni"));
         QCOMPARE(divisions->at(0).y(), 50.0);
 
-        // The unfinished drill without a name says so in the table.
+        // The unfinished drill without a name says so in the table, without a grade.
         screen.choosePupil(0);
-        QCOMPARE(tableRow(table, 0).at(6), QStringLiteral("Non classificato (non finito)"));
+        QCOMPARE(tableRow(table, 0).at(6), QStringLiteral("non finito"));
     }
 
     // What the chart shows: one point a drill while they are few, then the mean of each day,
@@ -524,13 +579,15 @@ private slots:
         screen.press(FrmRegistro::Esporta);
         QCOMPARE(b.suggestedCsv, QStringLiteral("registro-Dell-òrto---gigi--2026-05-04.csv"));
         const QByteArray header = "\xEF\xBB\xBF"
-                                  "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Esatte;Errate;"
-                                  "Poste;Esatte %;Tempo (s);Voto;Giudizio;Completato\r\n";
+                                  "Alunno;Data;Ora;Operazione;Obiettivo;Livello;Operazioni esatte;"
+                                  "Risposte errate;Operazioni poste;% operazioni esatte;Tempo (s);"
+                                  "Voto;Giudizio;Completato\r\n";
         const QByteArray gigi = "\"Dell'\xC3\xB2rto; \"\"gigi\"\"\";02/03/2026;10:00;sottrazioni;"
                                 "Calcolo del risultato;NUMERO MASSIMO da  1 a 30;16;4;20;80,0;300;"
                                 "8;DISTINTO;s\xC3\xAC\r\n";
         QCOMPARE(readFile(b.app.folder.filePath("gigi.csv")), header + gigi);
-        QVERIFY(screen.statusLabel()->text().contains("1 esercizi"));
+        QCOMPARE(screen.statusLabel()->text(),
+                 "Esportato 1 esercizio nel file " + b.app.folder.filePath("gigi.csv") + ".");
 
         b.csvPath = b.app.folder.filePath("classe.csv");
         screen.press(FrmRegistro::Classe);
@@ -539,11 +596,13 @@ private slots:
         QVERIFY(all.startsWith(header));
         const QList<QByteArray> lines = all.mid(header.size()).split('\n');
         QCOMPARE(lines.size(), 6);   // five drills and the empty piece after the last CRLF
+        QCOMPARE(screen.statusLabel()->text(),
+                 "Esportati 5 esercizi nel file " + b.csvPath + ".");
         QVERIFY(lines[0].startsWith("Anna;09/03/2026;09:30;addizioni;"));
         QVERIFY(lines.contains(gigi.chopped(1)));
         QVERIFY(lines[1].startsWith("Anna;03/03/2026;09:00;divisioni;"));
         QVERIFY(lines[2].startsWith(";02/03/2026;11:00;moltiplicazioni;"));
-        QVERIFY(lines[2].endsWith(";3;66,7;300;6;Non classificato;no\r"));
+        QVERIFY(lines[2].endsWith(";3;66,7;300;;;no\r"));
         QCOMPARE(lines[3], gigi.chopped(1));
 
         // Giving up in the chooser writes nothing; a folder that cannot take the file says so.
@@ -614,6 +673,11 @@ private slots:
         QCOMPARE(b.book.allDrills().size(), 2);
         QCOMPARE(screen.pupilList()->count(), 2);
         QCOMPARE(screen.currentPupilName(), kGigi);
+        QCOMPARE(screen.statusLabel()->text(), QStringLiteral("Tolti dal registro 3 esercizi di Anna."));
+
+        asked = runModals([&] { screen.press(FrmRegistro::Elimina); }, {answer("Sì")});
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(screen.statusLabel()->text(), "Tolto dal registro 1 esercizio di " + kGigi + ".");
     }
 
     // A played drill lands in the book with the grade and the name as the certificate gives
@@ -651,9 +715,79 @@ private slots:
         QCOMPARE(drills.size(), 2);
         QVERIFY(!drills[0].finished);
         QCOMPARE(drills[0].posed, 3);
+        // Left before its end: no grade, and the last grade stays that of the finished drill.
+        QCOMPARE(drills[0].gradeNumber, std::nullopt);
+        QCOMPARE(drills[0].gradeText, QString());
         QCOMPARE(drills[1].pupilName, QStringLiteral("Martina"));
         QVERIFY(b.messages.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Copia di sicurezza" writes the whole book into the documents folder, with the date and
+    // the time in its name, and says where; by its letter ("c" reaches it first, then
+    // "Chiudi") and ENTER, as by mouse.
+    void backUpCopy()
+    {
+        BookApp b;
+        b.fill();
+        FrmRegistro screen(b.app.context, b.keeper);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        const QString folder = documentsPdfFolder();
+        QDir(folder).removeRecursively();
+        QTest::keyClick(QApplication::focusWidget(), 'c');
+        QCOMPARE(QApplication::focusWidget(), screen.buttons()->button(FrmRegistro::Copia));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString copy = folder + QStringLiteral("/%1-registro-copia-2026-05-04-100000.sqlite")
+                                          .arg(b.app.state.exeBaseName);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(copy).fileName()});
+        QCOMPARE(screen.statusLabel()->text(),
+                 "Copia di sicurezza del registro salvata nel file " + copy + ".");
+        RecordBook copied(copy);
+        QCOMPARE(copied.allDrills().size(), 5);
+        QCOMPARE(copied.drillsOf("Anna").size(), 3);
+        QVERIFY(screen.isVisible());
+
+        // A file in the way of the folder: said on the screen, nothing written.
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!screen.backUpBook());
+        QVERIFY2(screen.statusLabel()->text().startsWith("Non riesco a fare la copia di sicurezza"),
+                 qPrintable(screen.statusLabel()->text()));
+        QFile::remove(folder);
+    }
+
+    // A book damaged past its first page, opened for the record screen: set aside, a new
+    // book started, the message shown once and on the screen.
+    void damagedBookOnTheScreen()
+    {
+        BookApp b;
+        b.fill();
+        b.book.close();
+        QFile file(b.book.path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 4096 && file.seek(4096));
+        QByteArray noise(int(file.size() - 4096), '\0');
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        file.write(noise);
+        file.close();
+
+        FrmRegistro screen(b.app.context, b.keeper);
+        QCOMPARE(b.messages.size(), 1);
+        QVERIFY2(b.messages.first().contains("era rovinato"), qPrintable(b.messages.first()));
+        QCOMPARE(screen.statusLabel()->text(), b.messages.first());
+        QCOMPARE(screen.pupilList()->count(), 0);
+        const QStringList aside = QDir(b.app.folder.path())
+                                      .entryList({QStringLiteral("*-rovinato-*.sqlite")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(b.messages.first().contains(aside.first()));
+        QVERIFY(b.book.addDrill(drillOf("Anna", 1, QDateTime(QDate(2026, 5, 4), QTime(9, 0)), 20,
+                                        20, "OTTIMO", 10)));
+        screen.reload();
+        QCOMPARE(screen.pupilList()->count(), 1);
     }
 
     // A book that cannot be written: one message for the whole run, and the drill goes on to
