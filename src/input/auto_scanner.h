@@ -64,7 +64,7 @@ qint64 leastScanBeforePauseMs(int intervalMs, int stops);
 // says (by default the first stop of whatever the choice left available).
 //
 // A press chooses the stop that was in turn when the switch went down, which may be read a
-// little later: the stop before the one now in turn, or the last one before a pause.
+// little later: a stop before the one now in turn, or the last one before a pause.
 class AutoScanner {
 public:
     AutoScanner(ScanTimer &timer, ScanTiming timing);
