@@ -3,10 +3,11 @@
 //
 //   bench_window_scan [interval_ms] [rounds]
 //
-// Prints: how late the frame round the stop in turn is painted at each move, against the
-// interval (from the previous move's paint; median, 95th percentile, worst); the CPU time used
-// per second while the scan moves; and the CPU time per second in the pause after the rounds
-// (it should be nothing: no timer runs then).
+// Prints, for each stop: how long its frame stayed on screen, from its first paint to the first
+// paint of the next stop's frame, less the interval (shortest, median, 95th percentile,
+// longest: the shortest must not be below 0), and the same between the focus moves an
+// accessibility client sees; the CPU time used per second while the scan moves; and the CPU
+// time per second in the pause after the rounds (it should be nothing: no timer runs then).
 #include "bench_cpu.h"
 #include "support_app.h"
 
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -23,23 +26,13 @@
 #include <cstdio>
 
 namespace {
-// The time of the first paint of the frame after each move.
-class PaintClock : public QObject {
-public:
-    QElapsedTimer clock;
-    QList<qint64> paints;
-    bool waiting = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && waiting) {
-            paints << clock.nsecsElapsed();
-            waiting = false;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,8 +55,12 @@ int main(int argc, char **argv)
     // Waits run in a loop of their own: QApplication::quit() would close (and so delete) every
     // window first, and the pause would be timed with no screen left.
     QEventLoop loop;
-    PaintClock paints;
-    QElapsedTimer &clock = paints.clock;
+    // The first paint of the frame after each move, at the moment the scan takes it as seen.
+    QElapsedTimer clock;
+    QList<qint64> paints;
+    bool waiting = false;
+    QPointer<HighlightFrame> timedFrame;
+    QList<qint64> moves;
     bool paused = false;
     QObject::connect(&scanning, &WindowScanning::stopHighlighted, &app, [&](PanelButton *b) {
         if (!b) {
@@ -71,11 +68,16 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
             return;
         }
-        if (HighlightFrame *frame = scanning.frameOf(main)) {
-            frame->removeEventFilter(&paints);
-            frame->installEventFilter(&paints);
+        moves << clock.nsecsElapsed();
+        if (HighlightFrame *frame = scanning.frameOf(main); frame && frame != timedFrame) {
+            timedFrame = frame;
+            QObject::connect(frame, &HighlightFrame::painted, &app, [&] {
+                if (waiting)
+                    paints << clock.nsecsElapsed();
+                waiting = false;
+            });
         }
-        paints.waiting = true;
+        waiting = true;
     });
     AccessSettings one;
     one.inputMethod = AccessSettings::InputMethod::OneSwitch;
@@ -89,13 +91,19 @@ int main(int argc, char **argv)
     loop.exec();
     const double scanWall = double(clock.nsecsElapsed()) / 1e9;
     const double scanCpu = cpuSeconds() - cpuStart;
-    if (!paused || paints.paints.size() < 3)
+    if (!paused || paints.size() < 3)
         return 1;
 
-    QList<double> lateMs;
-    for (qsizetype i = 1; i < paints.paints.size(); ++i)
-        lateMs << double(paints.paints[i] - paints.paints[i - 1]) / 1e6 - interval;
-    std::sort(lateMs.begin(), lateMs.end());
+    // Each stop's time on screen less the interval, sorted.
+    const auto gaps = [interval](const QList<qint64> &times) {
+        QList<double> ms;
+        for (qsizetype i = 1; i < times.size(); ++i)
+            ms << double(times[i] - times[i - 1]) / 1e6 - interval;
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
+    const QList<double> lateMs = gaps(paints);
+    const QList<double> focusMs = gaps(moves);
 
     // Paused on the screen: nothing left to do until the next press.
     const double idleStart = cpuSeconds();
@@ -105,11 +113,17 @@ int main(int argc, char **argv)
     const bool screenKept = main->isVisible();
     const double idleCpu = cpuSeconds() - idleStart;
 
-    const auto at = [&](double q) { return lateMs[qsizetype(q * double(lateMs.size() - 1))]; };
-    std::printf("main screen, interval %d ms, %d rounds, %lld moves painted\n", interval, rounds,
-                static_cast<long long>(lateMs.size()));
-    std::printf("paint lateness ms: median %.2f, p95 %.2f, worst %.2f, earliest %.2f\n", at(0.5),
-                at(0.95), lateMs.last(), lateMs.first());
+    const auto at = [](const QList<double> &ms, double q) {
+        return ms[qsizetype(q * double(ms.size() - 1))];
+    };
+    std::printf("main screen, interval %d ms, %d rounds, %lld moves painted, load %s\n", interval,
+                rounds, static_cast<long long>(lateMs.size()), qPrintable(loadAverage()));
+    std::printf("frame on screen less the interval, ms: shortest %.2f, median %.2f, p95 %.2f, "
+                "longest %.2f\n",
+                lateMs.first(), at(lateMs, 0.5), at(lateMs, 0.95), lateMs.last());
+    std::printf("focus moves apart less the interval, ms: shortest %.2f, median %.2f, p95 %.2f, "
+                "longest %.2f\n",
+                focusMs.first(), at(focusMs, 0.5), at(focusMs, 0.95), focusMs.last());
     std::printf("cpu while scanning: %.2f%% of one core (%.1f s)\n", 100.0 * scanCpu / scanWall,
                 scanWall);
     std::printf("cpu while paused: %.3f%% of one core (10 s)\n", 100.0 * idleCpu / 10.0);

@@ -62,9 +62,13 @@ phase() {
         'BEGIN { printf "%s: %.1f s, cpu %.2f%% of one core\n", name, w / 1e9, 100 * t / hz / (w / 1e9) }'
 }
 # The main screen has five stops at the start (three objectives, "Esci", "Cambia gli
-# obiettivi"): the rounds take (5 x rounds + 1) intervals, the first stop's extra included.
-# Measured from 3 s after the start to 1 s before the pause.
-moving=$(awk -v i="$interval" -v r="$rounds" 'BEGIN { s = (5 * r + 1) * i / 1000 - 4; print (s > 2 ? int(s) : 2) }')
+# obiettivi"): the rounds take (5 x rounds + 1) intervals, the first stop's extra included, and
+# go on a round at a time until the least time before a pause (three intervals a stop, at least
+# 10 s) is over. Measured from 3 s after the start to 1 s before the pause.
+moving=$(awk -v i="$interval" -v r="$rounds" 'BEGIN {
+    t = (5 * r + 1) * i; least = 15 * i; if (least < 10000) least = 10000
+    while (t < least) t += 5 * i
+    s = t / 1000 - 4; print (s > 2 ? int(s) : 2) }')
 phase "scan moving" "$moving"
 sleep 4   # into the pause, whatever the rounds took
 phase "scan paused" 20

@@ -55,6 +55,7 @@ LetterBoard::LetterBoard(QWidget *parent)
             indices << b->index();
         }
         column->addWidget(frame);
+        frame->installEventFilter(this);   // its paints time the scan
         rowFrames_ << frame;
         rows_ << indices;
     }
@@ -63,6 +64,7 @@ LetterBoard::LetterBoard(QWidget *parent)
     keyFrame_->setObjectName(QStringLiteral("Cornice"));
     keyFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
     keyFrame_->hide();
+    keyFrame_->installEventFilter(this);
     connect(panel_, &ButtonPanel::pressed, this, &LetterBoard::pressKey);
     showTurn();
 }
@@ -165,6 +167,12 @@ void LetterBoard::resizeEvent(QResizeEvent *event)
 
 bool LetterBoard::eventFilter(QObject *watched, QEvent *event)
 {
+    // The scanner's stop is seen from the first paint of its frame: the row's, or the key's.
+    if (event->type() == QEvent::Paint) {
+        if (scanner_ && (watched == keyFrame_ || watched->property("inTurn").toBool()))
+            scanner_->painted();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <chrono>
-
 namespace {
 // Stands for the left mouse button where a key code is kept; no key has this code.
 constexpr int kMouse = -1;
@@ -27,15 +25,9 @@ bool isLoneModifier(int key)
         return false;
     }
 }
-
-qint64 steadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 } // namespace
 
-SwitchInput::SwitchInput(QObject *parent) : QObject(parent), now_(steadyMs)
+SwitchInput::SwitchInput(QObject *parent) : QObject(parent), now_(steadyClockMs)
 {
 }
 
@@ -48,7 +40,21 @@ void SwitchInput::setSettings(const AccessSettings &settings)
 
 void SwitchInput::setClock(std::function<qint64()> nowMs)
 {
-    now_ = nowMs ? std::move(nowMs) : std::function<qint64()>(steadyMs);
+    now_ = nowMs ? std::move(nowMs) : std::function<qint64()>(steadyClockMs);
+    reckoned_ = false;
+}
+
+qint64 SwitchInput::eventTime(quint64 stamp)
+{
+    const qint64 now = now_();
+    if (stamp == 0)
+        return now;
+    const qint64 offset = now - qint64(stamp);
+    if (!reckoned_ || offset < clockOffset_ || offset - clockOffset_ > kLongestReadDelayMs) {
+        clockOffset_ = offset;
+        reckoned_ = true;
+    }
+    return qint64(stamp) + clockOffset_;
 }
 
 bool SwitchInput::isSwitchKey(const QKeyEvent &event) const
@@ -82,23 +88,22 @@ bool SwitchInput::isSwitchClick(QObject *watched, const QMouseEvent &event) cons
     return false;
 }
 
-void SwitchInput::down(int source)
+void SwitchInput::down(int source, qint64 ms)
 {
-    const qint64 ms = now_();
     if (held_ == source)
         filter_.up(ms);   // its release went elsewhere (the window lost the focus meanwhile)
     held_ = source;
     if (filter_.down(ms))
-        emit pressed();
+        emit pressed(filter_.downAt());
 }
 
-void SwitchInput::up(int source)
+void SwitchInput::up(int source, qint64 ms)
 {
     if (held_ != source)
         return;   // another key of "any key" let go while the first is held, or a stray release
     held_ = 0;
-    if (filter_.up(now_()))
-        emit pressed();
+    if (filter_.up(ms))
+        emit pressed(filter_.downAt());
 }
 
 bool SwitchInput::eventFilter(QObject *watched, QEvent *event)
@@ -119,13 +124,14 @@ bool SwitchInput::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
+        const qint64 at = eventTime(key->timestamp());   // every key keeps the clocks matched
         if (!isSwitchKey(*key))
             return false;
         if (!key->isAutoRepeat()) {   // a held switch is one press
             if (event->type() == QEvent::KeyPress)
-                down(key->key());
+                down(key->key(), at);
             else
-                up(key->key());
+                up(key->key(), at);
         }
         return true;
     }
@@ -140,7 +146,7 @@ bool SwitchInput::eventFilter(QObject *watched, QEvent *event)
             // Let go outside the window after a press inside: still the switch's release.
             if (held_ != kMouse && !isSwitchClick(watched, *mouse))
                 return false;
-            up(kMouse);
+            up(kMouse, eventTime(mouse->timestamp()));
             return true;
         }
         if (!isSwitchClick(watched, *mouse))
@@ -148,9 +154,12 @@ bool SwitchInput::eventFilter(QObject *watched, QEvent *event)
         // The second press of a double click comes as a press and then a double click: it is
         // one press of its own, counted once.
         if (event->type() == QEvent::MouseButtonPress || held_ != kMouse)
-            down(kMouse);
+            down(kMouse, eventTime(mouse->timestamp()));
         return true;
     }
+    case QEvent::MouseMove:
+        eventTime(static_cast<QMouseEvent *>(event)->timestamp());   // keeps the clocks matched
+        return false;
     case QEvent::ApplicationDeactivate:
         // The release of a held switch will not come back to the program.
         if (held_ != 0) {

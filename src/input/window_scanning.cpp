@@ -140,6 +140,7 @@ void HighlightFrame::paintEvent(QPaintEvent *)
     QRegion band = QRegion(mid).subtracted(QRegion(mid.adjusted(core, core, -core, -core)));
     p.setClipRegion(band);
     p.fillRect(mid, QColor(255, 255, 0));
+    emit painted();
 }
 
 // --- WindowScanning ------------------------------------------------------------------------
@@ -249,21 +250,34 @@ void WindowScanning::setSettings(const AccessSettings &settings)
 void WindowScanning::installCallbacks()
 {
     scanButtonsWith(scanner_, [] { return stopsOf(currentWindow()); });
+    scanner_.firstStop = [this] {
+        const QList<PanelButton *> stops = stopsOf(currentWindow());
+        auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
+        if (focused && focused != scanFocus_.value(focused->window()) && isAvailable(focused)) {
+            if (const int at = int(stops.indexOf(focused)); at >= 0)
+                return at;
+        }
+        return firstStopOfFocusedPanel(stops);
+    };
     const auto focusStop = scanner_.highlighted;
     scanner_.highlighted = [this, focusStop](int stop) {
         moving_ = true;
         focusStop(stop);
         moving_ = false;
+        if (PanelButton *b = stop >= 0 ? stopsOf(currentWindow()).value(stop) : nullptr) {
+            scanFocus_.removeIf([](const auto &entry) { return entry.value().isNull(); });
+            scanFocus_[b->window()] = b;
+        }
         updateFrame();
         emit stopHighlighted(stop >= 0 ? stopInTurn() : nullptr);
     };
 }
 
-void WindowScanning::press()
+void WindowScanning::press(qint64 downAtMs)
 {
     if (!oneSwitch())
         return;
-    scanner_.press();
+    scanner_.press(downAtMs);
     // Whatever the choice did in this window has been scanned from afresh already; a window that
     // came up meanwhile is taken up below.
     focusMovedByProgram_ = false;
@@ -394,8 +408,13 @@ void WindowScanning::updateFrame()
     QWidget *window = button->window();
     frames_.removeIf([](const auto &entry) { return entry.value().isNull(); });
     QPointer<HighlightFrame> &frame = frames_[window];
-    if (!frame)
+    if (!frame) {
         frame = new HighlightFrame(window);
+        connect(frame, &HighlightFrame::painted, this, [this] {
+            if (oneSwitch() && !lent_)
+                scanner_.painted();
+        });
+    }
     frame->follow(button, settings_.highlightSize);
     shown_ = frame;
 }

@@ -30,6 +30,10 @@ public:
     PanelButton *button() const { return button_; }
     int frameWidth() const { return width_; }
 
+signals:
+    // The frame has just been painted where it stands now.
+    void painted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -54,7 +58,12 @@ private:
 // anything: its panels are found when it becomes active. A scan begins on the first available
 // button of the panel that holds the focus, on every new window, after every choice and after
 // the program itself moves the focus; when a modal panel closes the scan goes back to the window
-// underneath. A visible LetterBoard in the active window is handed the scanner while it is shown.
+// underneath. A scan begins on the button that holds the focus when something other than the
+// scan put it there (the report's "STAMPA" once the name is written), and on the first
+// available button of its panel when the focus is still where the scan left it in that window
+// (a key of the keypad just chosen).
+// Each stop's time runs from the first paint of its frame. A visible LetterBoard in the active
+// window is handed the scanner while it is shown.
 //
 // With "Mouse e tastiera" it does nothing and adds nothing to the windows.
 class WindowScanning : public QObject {
@@ -83,8 +92,9 @@ public:
     static QList<PanelButton *> stopsOf(QWidget *window);
 
 public slots:
-    // One counted press of the switch.
-    void press();
+    // One counted press of the switch, which went down at `downAtMs` on the scan's clock (-1:
+    // now).
+    void press(qint64 downAtMs = -1);
 
 protected:
     // Sees letter boards come and go (with one switch only).
@@ -116,6 +126,8 @@ private:
     int sizedWidth_ = 0;
     QHash<QWidget *, QPointer<HighlightFrame>> frames_;
     QPointer<HighlightFrame> shown_;
+    // In each window, the button the scan last gave the focus to.
+    QHash<QWidget *, QPointer<PanelButton>> scanFocus_;
     bool moving_ = false;            // the scan itself is moving the focus
     bool focusMovedByProgram_ = false;
     bool refreshPending_ = false;

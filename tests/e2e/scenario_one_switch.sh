@@ -26,14 +26,21 @@ e2e_wait_window OPERAZIONI
 today=$(date +'%d/%m/%Y')   # the harness runs in a non-Italian locale: the Italian short form
 
 # The program ignores the switch for 500 ms after a choice (the default pause); a press waits
-# that long and a little more after the one before.
+# that long and a little more after the one before. The program judges each press by the X
+# server's time stamp of the key, so a press it reads late still counts for the stop that was in
+# turn when the key went down, and two presses 650 ms apart stay 650 ms apart however late it
+# reads them.
 gap_ms=650
 last_press=0
 
-# in_turn TARGET [in|out]: whether the last quick look shows TARGET holding the focus; with "in"
-# or "out" also whether a row of the letter board is open (its key frame, "Cornice", is shown).
+# in_turn TARGET [in|out]: whether the last quick look shows TARGET holding the focus and in turn
+# (outside the letter board, framed: a paused scan leaves the focus where it was, unframed); with
+# "in" or "out" also whether a row of the letter board is open (its key frame, "Cornice", is
+# shown).
 in_turn() {
     [[ $'\n'$E2E_FOCUSED == *$'\n'"$1"$'\n'* ]] || return 1
+    [[ $'\n'$E2E_SHOWN == *$'\n'LetterBoard$'\n'* || $'\n'$E2E_SHOWN == *$'\n'CorniceTurno$'\n'* ]] ||
+        return 1
     case ${2:-} in
         in) [[ $'\n'$E2E_SHOWN == *$'\n'Cornice$'\n'* ]] ;;
         out) [[ $'\n'$E2E_SHOWN != *$'\n'Cornice$'\n'* ]] ;;
@@ -43,17 +50,24 @@ in_turn() {
 # tick: T is now, in milliseconds (no process started: this runs between a look and a press).
 tick() { T=$((${EPOCHREALTIME/./} / 1000)); }
 
+# framed: whether the last quick look shows a stop framed: the frame over the screen's button in
+# turn ("CorniceTurno") or the letter board's key frame ("Cornice"). A paused scan frames nothing.
+framed() {
+    [[ $'\n'$E2E_SHOWN == *$'\n'CorniceTurno$'\n'* || $'\n'$E2E_SHOWN == *$'\n'Cornice$'\n'* ]]
+}
+
 # choose TARGET [in|out]: waits until the scan brings the focus to TARGET and presses SPACE once,
 # while the stop is still in turn; with "in", returns 1 if the row closes first. A stop seen in turn within 700 ms of the last press is the
 # first stop of the scan that press began, which stays a full interval longer: it is pressed
 # between 650 ms (after the pause in which the switch is ignored) and 900 ms. Later, a stop is
-# trusted only when it has just arrived (the look before, begun at most 250 ms earlier, did not
+# trusted only when it has just arrived (the look before, begun at most $fresh_ms earlier, did not
 # show it: on a busy machine a look can take long); otherwise the press waits for the next round.
 # The caller waits for the last press's effect before the next choice, so a look never shows the
-# moment before it. A scan that has stopped after its rounds without a press (the focus still
-# for 2 s; it stays where the scan began, which may be TARGET) is woken by a press, and begins
-# again there. (A window of a single button, where the focus never moves, would take that press
-# as its choice: this run meets none.)
+# moment before it. A scan that has paused after its rounds without a press (nothing framed and
+# the focus still for 1.5 s, over looks the program answered: a program that is merely slow
+# still frames its stop) is woken by a press, and the next look waits until the program has
+# taken it (a stop framed again, or the focus moved on). (A window of a single button, where the focus never moves,
+# would take that press as its choice: this run meets none.)
 choose() {
     local now before=0 deadline seen_off=0 wait focus= still_since
     tick
@@ -80,7 +94,7 @@ choose() {
                 fi
             else
                 tick
-                if [ "$seen_off" = 1 ] && [ $((T - before)) -lt 250 ]; then
+                if [ "$seen_off" = 1 ] && [ $((T - before)) -lt "$fresh_ms" ]; then
                     press "$1" "arrived within $((T - before)) ms"
                     return 0
                 fi
@@ -90,36 +104,60 @@ choose() {
             seen_off=1
         fi
         before=$now
-        if [ "$E2E_FOCUSED" != "$focus" ]; then
+        if [ "$E2E_FOCUSED" != "$focus" ] || framed; then
             focus=$E2E_FOCUSED
             still_since=$now
-        elif [ $((now - still_since)) -gt 2000 ]; then
-            e2e_log "choose $1: the scan has stopped; a press wakes it"
+        elif [ $((now - still_since)) -gt 1500 ]; then
+            e2e_log "choose $1: the scan has paused; a press wakes it"
             press "$1" "to wake the scan"
-            still_since=$last_press
+            e2e_poll 10 woken "$E2E_FOCUSED" || e2e_fail "choose $1: the scan did not wake within 10 s of a press"
+            tick
+            still_since=$T
+            focus=
         fi
     done
 }
 
-# press TARGET WHY: SPACE, written down with its time (ms since the epoch) among the artefacts.
+# woken FOCUS: whether a fresh look shows a stop framed again, or the focus moved from FOCUS (the
+# letter board frames its rows without a named frame).
+woken() {
+    e2e_quick_look
+    framed || [ "$E2E_FOCUSED" != "$1" ]
+}
+
+# press TARGET WHY: SPACE, written down with its time (ms since the epoch) and how long xdotool
+# took to send it among the artefacts.
+#
+# fresh_ms: how soon after the look before a stop that has just arrived may still be pressed. The
+# stop arrived after that look began and stays 500 ms; the key goes down within about the time
+# the last press took to send, and the program judges it by that moment: 250 ms, up to 350 ms
+# when presses go out quickly. Set here, so that no process is started between a look and a press.
+fresh_ms=250
 press() {
+    local t0 cost
+    tick
+    t0=$T
     xdotool key space
     tick
     last_press=$T
-    printf '%s %s: %s\n' "$T" "$1" "$2" >>"$E2E_ART/presses.txt"
+    cost=$((T - t0))
+    fresh_ms=$((500 - cost - 100))
+    ((fresh_ms >= 250)) || fresh_ms=250
+    ((fresh_ms <= 350)) || fresh_ms=350
+    printf '%s %s: %s (sent in %d ms)\n' "$T" "$1" "$2" "$cost" >>"$E2E_ART/presses.txt"
 }
 
 # choose_checked TARGET MODE CHECK...: choose TARGET (MODE: in, out or -), then CHECK (a
-# command) must hold within 2 s. On a busy machine the program may take a press late and the next
-# one early, so that it falls in the pause after a choice and is rightly ignored: a press with no
-# effect is made again, up to three times.
+# command) must hold within 5 s (a busy machine may take that long to show it). A press that
+# missed its stop (the look that timed it came too late) has no effect and is made again, up to
+# three times.
 choose_checked() {
     local target=$1 mode=${2#-} attempt
     shift 2
     for attempt in 1 2 3; do
         choose "$target" $mode
-        e2e_poll 2 "$@" && return 0
-        e2e_log "choose $target: no effect after 2 s, pressing again"
+        e2e_poll 5 "$@" && return 0
+        e2e_log "choose $target: no effect after 5 s, pressing again"
     done
     e2e_fail "choose $target: three presses had no effect"
 }
@@ -209,7 +247,21 @@ for attempt in 1 2 3 4; do   # "Fine", in the row of "Cancella"
     choose_checked 'Lettera(34)' out row_open 34 35
     choose 'Lettera(35)' in && break
 done
+# The scan goes back to the report's buttons on "STAMPA", where the name's end put the focus: it
+# reaches "STAMPA" or "ATTESTATO" (1.5 s together) before it first offers "E S C I".
 e2e_wait_field 'Option1(2)' focus 1
+after_name=
+for ((look = 0; look < 400; look++)); do
+    e2e_quick_look
+    if ! [[ $'\n'$E2E_SHOWN == *$'\n'LetterBoard$'\n'* ]]; then
+        if in_turn 'Option1(0)'; then break; fi
+        in_turn 'Option1(2)' && after_name+=' STAMPA'
+        in_turn 'Option1(3)' && after_name+=' ATTESTATO'
+    fi
+done
+in_turn 'Option1(0)' || e2e_fail "after the name the scan never reached E S C I"
+[ -n "$after_name" ] || e2e_fail "after the name the scan offered E S C I first"
+e2e_log "after the name, before E S C I:$after_name"
 
 # "STAMPA": the report as printed.
 choose 'Option1(2)'

@@ -130,6 +130,36 @@ private slots:
         b.board.scanWith(nullptr);
     }
 
+    // The board tells the scanner when the frame of its row or key in turn is painted: each
+    // stop's time starts there, so a board painted late still shows each stop a full interval.
+    void oneSwitchStopTimedFromItsPaint()
+    {
+        FakeScanTimer timer;
+        AutoScanner scanner(timer, {500, 0, 3});
+        Board b;   // goes first, giving the scanner back
+        QVERIFY(b.show());
+        const auto paint = [&timer](int lateMs) {
+            timer.now += lateMs;   // the paint comes this late
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        b.board.scanWith(&scanner);
+        paint(300);
+        timer.advance(499);
+        QCOMPARE(b.board.rowInTurn(), 0);
+        timer.advance(1);
+        QCOMPARE(b.board.rowInTurn(), 1);
+        paint(0);
+        QVERIFY(scanner.press());   // row H..N, from its first key
+        QVERIFY(b.board.inRow());
+        paint(200);
+        timer.advance(499);
+        QCOMPARE(b.board.keyInTurn(), QStringLiteral("H"));
+        timer.advance(1);
+        QCOMPARE(b.board.keyInTurn(), QStringLiteral("I"));
+        b.board.scanWith(nullptr);
+    }
+
     // A row chosen by mistake is left after the rounds without a press: the press that wakes
     // the scan starts on the rows again and writes nothing.
     void oneSwitchLeavesARowChosenByMistake()

@@ -4,10 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
 using Method = AccessSettings::InputMethod;
+
+// Where the window system's clock stands when the switch's reads 0.
+constexpr qint64 kStampBase = 7000000;
 using Switch = AccessSettings::SwitchInput;
 
 // A window with the panel "Avanti Basta Cancella" (focus on "Avanti"), a window shortcut
@@ -19,7 +25,8 @@ struct Bench : QObject {
     ButtonPanel *panel = nullptr;
     SwitchInput input;
     qint64 now = 0;
-    QList<qint64> presses;
+    QList<qint64> presses;     // when each counted press was read
+    QList<qint64> downTimes;   // when, by its stamp, it went down
 
     explicit Bench(Method method, Switch which, int acceptance = 0, int pause = 0)
     {
@@ -41,7 +48,10 @@ struct Bench : QObject {
         settings.pauseAfterChoiceMs = pause;
         input.setSettings(settings);
         input.setClock([this] { return now; });
-        connect(&input, &SwitchInput::pressed, this, [this] { presses << now; });
+        connect(&input, &SwitchInput::pressed, this, [this](qint64 downAt) {
+            presses << now;
+            downTimes << downAt;
+        });
         qApp->installEventFilter(&input);
     }
     ~Bench() override { qApp->removeEventFilter(&input); }
@@ -71,6 +81,22 @@ struct Bench : QObject {
         else if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & Qt::ControlModifier))
             text = QChar(QLatin1Char(char('a' + (key - Qt::Key_A))));
         qt_handleKeyEvent(window.windowHandle(), type, key, mods, text, repeat);
+    }
+    // A key as the window system hands it over: stamped with the time it happened, on a clock
+    // of its own (0: no stamp).
+    void stampedKey(QEvent::Type type, quint64 stamp, bool repeat = false, Qt::Key key = Qt::Key_Space)
+    {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QKeySequence(key).toString().toLower();
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
+    }
+    void stampedClick(QEvent::Type type, quint64 stamp, QPoint at)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, at, window.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(window.windowHandle(), &event);
     }
     void keyClick(Qt::Key k, Qt::KeyboardModifiers mods = {})
     {
@@ -250,24 +276,23 @@ private slots:
 
         Bench bench(Method::OneSwitch, which, acceptance, pause);
         QVERIFY(bench.start());
-        QWindow *w = bench.window.windowHandle();
         const QPoint at = bench.onButton(1);
         for (const QString &event : events.split(QLatin1Char(' '))) {
             bench.now = event.mid(1).toLongLong();
+            // Stamped as they happen, on a clock far from the switch's.
+            const quint64 stamp = quint64(kStampBase + bench.now);
             const QChar kind = event.at(0);
             if (which == Switch::MouseClick) {
-                // Far apart in the event stamps, so two clicks never make a double click.
-                if (kind == QLatin1Char('d'))
-                    QTest::mousePress(w, Qt::LeftButton, {}, at, 1000);
-                else
-                    QTest::mouseRelease(w, Qt::LeftButton, {}, at, 1000);
+                bench.stampedClick(kind == QLatin1Char('d') ? QEvent::MouseButtonPress
+                                                            : QEvent::MouseButtonRelease,
+                                   stamp, at);
             } else if (kind == QLatin1Char('d')) {
-                bench.key(QEvent::KeyPress, Qt::Key_Space);
+                bench.stampedKey(QEvent::KeyPress, stamp);
             } else if (kind == QLatin1Char('r')) {
-                bench.key(QEvent::KeyRelease, Qt::Key_Space, {}, true);
-                bench.key(QEvent::KeyPress, Qt::Key_Space, {}, true);
+                bench.stampedKey(QEvent::KeyRelease, stamp, true);
+                bench.stampedKey(QEvent::KeyPress, stamp, true);
             } else {
-                bench.key(QEvent::KeyRelease, Qt::Key_Space);
+                bench.stampedKey(QEvent::KeyRelease, stamp);
             }
         }
         QStringList times;
@@ -278,17 +303,69 @@ private slots:
         QCOMPARE(bench.window.focusName(), QStringLiteral("P(0)"));
     }
 
+    // A press is timed by its stamp, not by when the program reads it, which on a busy machine
+    // may be much later. Events: "d<stamp>@<read>" the switch goes down, "u..." up; a stamp of
+    // "*" is none (the event is timed when read), "#<n>" a raw stamp n from a clock that was
+    // reset. Expected: for each counted press, when it went down by the switch's clock.
+    void pressTimedByItsStamp_data()
+    {
+        QTest::addColumn<int>("acceptance");
+        QTest::addColumn<int>("pause");
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read late: still the time it went down")
+            << 0 << 0 << "d0@0 u40@40 d1000@1400 u1050@1420" << "0 1000";
+        QTest::newRow("two presses read close together, far apart by their stamps: both count")
+            << 0 << 500 << "d0@0 u40@40 d1000@1450 u1050@1460 d1600@1620 u1650@1660"
+            << "0 1000 1600";
+        QTest::newRow("a press in the pause by its stamp is ignored though read after it")
+            << 0 << 500 << "d0@0 u40@40 d300@900 u340@950" << "0";
+        QTest::newRow("a short press read slowly is still short")
+            << 100 << 0 << "d0@0 u20@20 d1000@1000 u1060@1400" << "";
+        QTest::newRow("held long enough by the stamps, counted on release, timed at its start")
+            << 100 << 0 << "d0@0 u20@20 d1000@1300 u1150@1310" << "1000";
+        QTest::newRow("no stamp: timed when read") << 0 << 0 << "d*@300 u*@320" << "300";
+        QTest::newRow("a clock that was reset: timed when read, then by its new stamps")
+            << 0 << 0 << "d1000@1000 u1040@1040 d#5@20000 u#45@20040 d#1005@21500" << "1000 20000 21000";
+    }
+    void pressTimedByItsStamp()
+    {
+        QFETCH(int, acceptance);
+        QFETCH(int, pause);
+        QFETCH(QString, events);
+        QFETCH(QString, expected);
+
+        Bench bench(Method::OneSwitch, Switch::Space, acceptance, pause);
+        QVERIFY(bench.start());
+        for (const QString &event : events.split(QLatin1Char(' '))) {
+            const QString stamp = event.mid(1).section(QLatin1Char('@'), 0, 0);
+            bench.now = event.section(QLatin1Char('@'), 1).toLongLong();
+            const quint64 raw = stamp == QLatin1String("*") ? 0
+                                : stamp.startsWith(QLatin1Char('#'))
+                                    ? stamp.mid(1).toULongLong()
+                                    : quint64(kStampBase + stamp.toLongLong());
+            bench.stampedKey(event.startsWith(QLatin1Char('d')) ? QEvent::KeyPress : QEvent::KeyRelease,
+                             raw);
+        }
+        QStringList times;
+        for (qint64 t : bench.downTimes)
+            times << QString::number(t);
+        QCOMPARE(times.join(QLatin1Char(' ')), expected);
+        QCOMPARE(bench.window.log, QStringList());
+    }
+
     // With "any key", a key held while the program loses the focus never sends its release
     // here; the next key, another one, must still count once the program is back.
     void heldKeyLostOnDeactivation()
     {
         Bench bench(Method::OneSwitch, Switch::AnyKey, 0, 500);
         QVERIFY(bench.start());
-        bench.key(QEvent::KeyPress, Qt::Key_B);
+        bench.stampedKey(QEvent::KeyPress, kStampBase, false, Qt::Key_B);
         bench.now = 3000;
         QEvent away(QEvent::ApplicationDeactivate);
         QCoreApplication::sendEvent(qApp, &away);
-        bench.keyClick(Qt::Key_Space);
+        bench.stampedKey(QEvent::KeyPress, kStampBase + 3000);
+        bench.stampedKey(QEvent::KeyRelease, kStampBase + 3010);
         QCOMPARE(bench.presses, QList<qint64>({0, 3000}));
         QCOMPARE(bench.outcome(), QStringLiteral("count=2 log= focus=P(0)"));
     }

@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(s.window.log, QStringList());
     }
 
-    // After the given rounds without a press the scan stops with no highlight and no timer;
-    // the next press only wakes it, the one after chooses.
+    // After the given rounds without a press, and at least 10 s, the scan stops with no
+    // highlight and no timer; the next press only wakes it, the one after chooses.
     void pausesAfterRoundsAndPressOnlyWakes_data()
     {
         QTest::addColumn<int>("rounds");
@@ -202,13 +202,15 @@ private slots:
         QVERIFY(s.window.showActive());
         s.scanning.setSettings(settingsFor(Method::OneSwitch, Size::Small, 500, rounds));
         settle();
+        // The rounds, but never less than 10 s: five rounds of four stops at 0.5 s.
+        const int steps = 4 * std::max(rounds, 5);
         QStringList seen;
-        for (int step = 0; step < 4 * rounds; ++step) {
+        for (int step = 0; step < steps; ++step) {
             seen << nameOf(s.scanning.stopInTurn());
             s.timer.advance(step == 0 ? 1000 : 500);
         }
         QCOMPARE(seen.mid(0, 4), (QStringList{"Option1(0)", "Option1(2)", "Option3(0)", "Option3(1)"}));
-        QCOMPARE(seen.count("Option1(0)"), rounds);
+        QCOMPARE(seen.count("Option1(0)"), std::max(rounds, 5));
         QVERIFY(s.scanning.scanner().paused());
         QVERIFY(!s.timer.active());
         QCOMPARE(s.scanning.stopInTurn(), nullptr);
@@ -247,22 +249,24 @@ private slots:
         s.window.key(Qt::Key_Return);
         QCOMPARE(s.window.log, QStringList{"Option1(2)"});
 
-        // Back to one switch with a slower scan: from the panel in use, at the new pace.
+        // Back to one switch with a slower scan: from the button the keys left the focus on,
+        // at the new pace.
         s.scanning.setSettings(settingsFor(Method::OneSwitch, Size::Large, 2000));
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
         QCOMPARE(s.scanning.frameOf(&s.window)->frameWidth(), 12);
         s.timer.advance(3999);
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
-        s.timer.advance(1);
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(1)"));
-        s.timer.advance(1999);
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(1)"));
-        s.timer.advance(1);
         QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
+        s.timer.advance(1);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.timer.advance(1999);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.timer.advance(1);
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(1)"));
     }
 
-    // The scan's first stop after a choice is on the panel the choice gave the focus to, not
-    // the ring's first stop and not the stop after the one chosen.
+    // After a choice the scan begins on the button the choice gave the focus to, not on the
+    // first of its panel, the ring's first stop or the stop after the one chosen; when the
+    // focus stays on the button chosen, on the first of that panel.
     void choiceThatMovesTheFocusRestartsThere()
     {
         Screen s;
@@ -284,17 +288,20 @@ private slots:
         QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
         s.scanning.press();
         settle();
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
-        s.timer.advance(999);
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
-        s.scanning.press();
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(1)"));
+        s.timer.advance(999);   // with the first stop's longer stay
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(1)"));
+        s.scanning.press();   // "Esco" leaves the focus on itself
         settle();
-        QCOMPARE(s.window.log, (QStringList{"Option1(2)", "Option3(0)"}));
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        s.scanning.press();   // "Verifica"
+        settle();
+        QCOMPARE(s.window.log, (QStringList{"Option1(2)", "Option3(1)", "Option3(0)"}));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
     }
 
     // The program moving the focus by itself (a panel coming into use on a timer) starts the
-    // scan on that panel.
+    // scan on the button it focused.
     void focusMovedByTheProgramRestartsThere()
     {
         Screen s;
@@ -305,9 +312,9 @@ private slots:
         QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option1(2)"));
         s.actions->focusButton(1);
         settle();
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(1)"));
         s.timer.advance(999);
-        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(0)"));
+        QCOMPARE(nameOf(s.scanning.stopInTurn()), QStringLiteral("Option3(1)"));
     }
 
     // A letter board shown in the window borrows the scanner; once it is hidden the scan goes

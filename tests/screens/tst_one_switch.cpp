@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kInterval = 500;   // the shortest scan a teacher can set
 constexpr int kTick = 100;       // how far the pupil's clock moves between looks
+constexpr qint64 kStampBase = 5000;   // the window system's clock, ahead of the pupil's
 
 // A pupil with one switch, SPACE, as main.cpp wires it: watches the highlight and presses the
 // key when it reaches the wanted button, never within the pause after a choice (the switch
@@ -55,9 +57,9 @@ struct OneKeyPupil {
         key.setSettings(settings);
         scanning.setSettings(settings);
         qApp->installEventFilter(&key);
-        QObject::connect(&key, &SwitchInput::pressed, &scanning, [this] {
+        QObject::connect(&key, &SwitchInput::pressed, &scanning, [this](qint64 downAt) {
             ++presses;
-            scanning.press();
+            scanning.press(downAt);
         });
     }
     ~OneKeyPupil() { qApp->removeEventFilter(&key); }
@@ -74,7 +76,8 @@ struct OneKeyPupil {
         return b ? b->caption() : QString();
     }
 
-    // SPACE down and up, to the window that has the keyboard.
+    // SPACE down and up, to the window that has the keyboard, stamped with the pupil's clock
+    // as the window system stamps them.
     void hit()
     {
         QWidget *target = QApplication::activeModalWidget();
@@ -84,8 +87,11 @@ struct OneKeyPupil {
             return;
         lastPress = timer.now;
         pressesBeforeHit = presses;
-        QTest::keyPress(target->windowHandle(), Qt::Key_Space);
-        QTest::keyRelease(target->windowHandle(), Qt::Key_Space);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            event.setTimestamp(quint64(kStampBase + timer.now));
+            QCoreApplication::sendEvent(target->windowHandle(), &event);
+        }
     }
 
     bool press(const std::function<bool(PanelButton *)> &wanted, const QString &what)
@@ -301,8 +307,9 @@ void TestOneSwitch::wholeDrillWithOneKey()
     QVERIFY(!board->isVisible());
     QCOMPARE(app.state.pupilName, QStringLiteral("NOÈ"));
     QCOMPARE(pupil.scanning.letterBoard(), nullptr);
-    // Back on the report's buttons, from the first of the panel the name's end focused.
-    QCOMPARE(pupil.inTurn(), QStringLiteral("E S C I"));
+    // Back on the report's buttons, on "STAMPA", where the name's end put the focus, not on
+    // "E S C I" before it.
+    QCOMPARE(pupil.inTurn(), QStringLiteral("STAMPA"));
     QCOMPARE(pupil.scanning.stopInTurn()->window(), report.data());
     QVERIFY(pupil.presses > 60);
     delete report.data();
