@@ -1,5 +1,7 @@
 #include "record/record_book.h"
 
+#include "engine/facts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 
 #include <atomic>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -56,6 +59,35 @@ const char *const kMigrationV2[] = {
     "ALTER TABLE drills ADD COLUMN finished INTEGER NOT NULL DEFAULT 1",
     "CREATE INDEX drills_by_pupil ON drills (pupil, started)",
 };
+
+// Version 3: each problem names the number fact under it (the operation's sign and the cell
+// of its table, engine/facts.h), so a pupil's facts are read without parsing every problem;
+// NULL for a problem of larger numbers. The rows already kept are filled in from their text.
+const char *const kMigrationV3[] = {
+    "ALTER TABLE problems ADD COLUMN fact_operation TEXT",
+    "ALTER TABLE problems ADD COLUMN fact_a INTEGER",
+    "ALTER TABLE problems ADD COLUMN fact_b INTEGER",
+};
+
+// The fact of a problem as its three columns.
+QVariantList factColumns(const QString &shown, const QString &expected)
+{
+    const auto fact = factOf(shown, expected);
+    if (!fact)
+        return {QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::Int)),
+                QVariant(QMetaType(QMetaType::Int))};
+    return {operationSign(fact->operation), fact->a, fact->b};
+}
+
+std::optional<Operation> operationOfColumn(const QString &sign)
+{
+    for (Operation op : {Operation::Addition, Operation::Subtraction, Operation::Multiplication,
+                         Operation::Division}) {
+        if (operationSign(op) == sign)
+            return op;
+    }
+    return std::nullopt;
+}
 
 int primaryCode(const QSqlError &error)
 {
@@ -349,11 +381,43 @@ bool RecordBook::migrate()
             return rollback(error);
         version = 2;
     }
+    if (version == 2) {
+        if (!execAll(db, kMigrationV3, std::size(kMigrationV3), &error) || !fillFacts(db, &error))
+            return rollback(error);
+        version = 3;
+    }
     // A book already up to date is not written to: opening a damaged one leaves it as it was.
     if (version != found && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
         return rollback(q.lastError());
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(q.lastError());
+    return true;
+}
+
+bool RecordBook::fillFacts(QSqlDatabase &db, QSqlError *error)
+{
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("SELECT rowid, shown, expected FROM problems"))) {
+        *error = read.lastError();
+        return false;
+    }
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral(
+        "UPDATE problems SET fact_operation = ?, fact_a = ?, fact_b = ? WHERE rowid = ?"));
+    while (read.next()) {
+        for (const QVariant &v : factColumns(read.value(1).toString(), read.value(2).toString()))
+            write.addBindValue(v);
+        write.addBindValue(read.value(0));
+        if (!write.exec()) {
+            *error = write.lastError();
+            return false;
+        }
+    }
+    if (read.lastError().isValid()) {
+        *error = read.lastError();
+        return false;
+    }
     return true;
 }
 
@@ -438,8 +502,8 @@ std::optional<QList<qint64>> RecordBook::addDrillsOnce(const QList<DrillRecord> 
     q.prepare(QStringLiteral("INSERT INTO drills (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
                   .arg(QLatin1String(kDrillColumns)));
     problem.prepare(QStringLiteral(
-        "INSERT INTO problems (drill_id, position, shown, expected, helped, intervention, seconds)"
-        " VALUES (?,?,?,?,?,?,?)"));
+        "INSERT INTO problems (drill_id, position, shown, expected, helped, intervention, seconds,"
+        " fact_operation, fact_a, fact_b) VALUES (?,?,?,?,?,?,?,?,?,?)"));
     answer.prepare(QStringLiteral(
         "INSERT INTO answers (drill_id, position, attempt, typed, right) VALUES (?,?,?,?,?)"));
     QList<qint64> ids;
@@ -465,6 +529,8 @@ std::optional<QList<qint64>> RecordBook::addDrillsOnce(const QList<DrillRecord> 
             problem.addBindValue(p.helped ? 1 : 0);
             problem.addBindValue(p.intervention ? 1 : 0);
             problem.addBindValue(optionalInt(p.seconds));
+            for (const QVariant &v : factColumns(p.shown, p.expected))
+                problem.addBindValue(v);
             if (!problem.exec())
                 return rollback(problem.lastError());
             for (int attempt = 0; attempt < p.answers.size(); ++attempt) {
@@ -614,6 +680,61 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
     if (startAgainIfDamaged())
         result = drillOnce(id);
     return result;
+}
+
+QList<FactMeetings> RecordBook::factMeetingsOf(const QString &pupilName)
+{
+    auto result = factMeetingsOnce(pupilName);
+    if (startAgainIfDamaged())
+        result = factMeetingsOnce(pupilName);
+    return result.value_or(QList<FactMeetings>{});
+}
+
+std::optional<QList<FactMeetings>> RecordBook::factMeetingsOnce(const QString &pupilName)
+{
+    if (!open())
+        return std::nullopt;
+    clearError();
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    // The first try decides a meeting; a problem never answered is no meeting.
+    q.prepare(QStringLiteral(
+        "SELECT p.fact_operation, p.fact_a, p.fact_b, d.started, p.seconds, p.helped,"
+        " p.intervention, a.right"
+        " FROM drills d JOIN problems p ON p.drill_id = d.id"
+        " JOIN answers a ON a.drill_id = p.drill_id AND a.position = p.position AND a.attempt = 1"
+        " WHERE d.pupil = ? AND p.fact_operation IS NOT NULL"
+        " ORDER BY d.started, d.id, p.position"));
+    q.addBindValue(pupilName);
+    if (!q.exec()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return std::nullopt;
+    }
+    QList<FactMeetings> facts;
+    std::map<std::tuple<int, int, int>, qsizetype> index;
+    while (q.next()) {
+        const auto op = operationOfColumn(q.value(0).toString());
+        if (!op)
+            continue;
+        const Fact fact{*op, q.value(1).toInt(), q.value(2).toInt()};
+        const auto key = std::make_tuple(int(*op), fact.a, fact.b);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.emplace(key, facts.size()).first;
+            facts.append(FactMeetings{fact, {}});
+        }
+        FactMeeting m;
+        m.when = timeOf(q.value(3));
+        m.seconds = toOptionalInt(q.value(4));
+        m.helped = q.value(5).toInt() != 0 || q.value(6).toInt() != 0;
+        m.rightFirstTry = q.value(7).toInt() != 0;
+        facts[it->second].meetings.append(m);
+    }
+    if (q.lastError().isValid()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return std::nullopt;
+    }
+    return facts;
 }
 
 std::optional<DrillRecord> RecordBook::drillOnce(qint64 id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/drill_record.h"
+#include "engine/facts.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,9 +40,14 @@ struct PupilSummary {
     QList<LastGrade> lastGrades;   // by operation mode
 };
 
+struct FactMeetings {
+    Fact fact;
+    QList<FactMeeting> meetings;   // oldest first
+};
+
 class RecordBook {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kBusyTimeoutMs = 3000;
 
     // The book of the program named exeBaseName, in the current folder.
@@ -91,10 +97,14 @@ public:
     std::optional<DrillRecord> drill(qint64 id);
     // Removes every drill of a pupil, problems included; how many went, or nothing.
     std::optional<int> removePupil(const QString &pupilName);
+    // Every meeting of a pupil with each number fact, oldest first: the problems of the
+    // basic tables that were answered at least once, in any drill.
+    QList<FactMeetings> factMeetingsOf(const QString &pupilName);
 
 private:
     bool openOnce();
     bool migrate();
+    bool fillFacts(QSqlDatabase &db, class QSqlError *error);
     bool moveAside();
     // After a failure that found the book damaged: sets it aside, starts a new one and leaves
     // the notice. True when the new book is open, so the work can be done again.
@@ -103,6 +113,7 @@ private:
     QList<PupilSummary> pupilsOnce();
     std::optional<DrillRecord> drillOnce(qint64 id);
     std::optional<int> removePupilOnce(const QString &pupilName);
+    std::optional<QList<FactMeetings>> factMeetingsOnce(const QString &pupilName);
     void checkpoint();
     QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
     QList<DrillSummary> summariesOnce(const QString &where, const QString &pupilName);

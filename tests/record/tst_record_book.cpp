@@ -319,7 +319,7 @@ private slots:
         }
         RecordBook book(path);
         QVERIFY2(book.open(), qPrintable(book.lastError()));
-        QCOMPARE(book.schemaVersion(), 2);
+        QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
         const auto old = book.drill(7);
         QVERIFY(old);
         QVERIFY(old->finished);
@@ -340,8 +340,123 @@ private slots:
         // Opened again, nothing is migrated twice.
         book.close();
         RecordBook again(path);
-        QCOMPARE(again.schemaVersion(), 2);
+        QCOMPARE(again.schemaVersion(), RecordBook::kSchemaVersion);
         QCOMPARE(again.allDrills().size(), 2);
+    }
+
+    // A book of the previous version, with problems of every form, gets the number fact of
+    // each problem in columns of its own, read from the problem as it was kept; new drills
+    // write theirs; and a pupil's meetings with each fact come back oldest first, decided by
+    // the first try.
+    void factsOfEveryProblem()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(kBookName);
+        struct Row {
+            const char *shown, *expected, *fact;   // fact: "op,a,b" or "" for none
+            int seconds;
+            bool rightFirst, helped;
+        };
+        // Drill 1 on 2 October, drill 2 on 3 October, both Carla's.
+        const Row rows[] = {
+            {"3 + 4 = ?", "7", "+,3,4", 2, true, false},
+            {"? - 5 = 7", "12", "-,7,5", 5, true, false},
+            {"7 x 8 ? 55", ">", "x,7,8", 3, false, true},
+            {"9 ? 56 : 8", ">", ":,7,8", 1, true, false},
+            {"? + 12 = 19", "7", "", 4, true, false},
+            {"56 : ? = 8", "7", ":,8,7", 2, true, false},
+            {"3 + ? = 7", "4", "+,3,4", 1, false, false},
+        };
+        {
+            RawConnection v2(path);
+            for (const char *sql :
+                 {"CREATE TABLE drills (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+                  " ended TEXT, operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
+                  " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
+                  " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
+                  " wrong_answers INTEGER NOT NULL, helps INTEGER NOT NULL,"
+                  " interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
+                  " grade_number INTEGER, grade_text TEXT NOT NULL,"
+                  " pupil TEXT NOT NULL DEFAULT '', finished INTEGER NOT NULL DEFAULT 1)",
+                  "CREATE TABLE problems (drill_id INTEGER NOT NULL,"
+                  " position INTEGER NOT NULL, shown TEXT NOT NULL,"
+                  " expected TEXT NOT NULL, helped INTEGER NOT NULL,"
+                  " intervention INTEGER NOT NULL, seconds INTEGER,"
+                  " PRIMARY KEY (drill_id, position))",
+                  "CREATE TABLE answers (drill_id INTEGER NOT NULL,"
+                  " position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
+                  " typed TEXT NOT NULL, right INTEGER NOT NULL,"
+                  " PRIMARY KEY (drill_id, position, attempt))",
+                  "CREATE INDEX drills_by_pupil ON drills (pupil, started)",
+                  "INSERT INTO drills VALUES (1, '2025-10-02T09:15:00', '2025-10-02T09:21:40',"
+                  " 7, 'Calcolo del risultato', 1, 'NUMERO MASSIMO da  1 a 30', 4, 3, 1, 1, 0,"
+                  " 60, 8, 'DISTINTO', 'Carla', 1)",
+                  "INSERT INTO drills VALUES (2, '2025-10-03T09:15:00', '2025-10-03T09:21:40',"
+                  " 7, 'Calcolo del risultato', 1, 'NUMERO MASSIMO da  1 a 30', 3, 2, 1, 0, 0,"
+                  " 60, NULL, '', 'Carla', 0)",
+                  // A problem posed and never answered: no meeting.
+                  "INSERT INTO problems VALUES (2, 9, '2 + 2 = ?', '4', 0, 0, NULL)",
+                  "PRAGMA user_version = 2"})
+                QVERIFY(v2.exec(QString::fromLatin1(sql)));
+            int position = 0;
+            for (const Row &r : rows) {
+                const int drill = position < 4 ? 1 : 2;
+                ++position;
+                QVERIFY(v2.exec(QStringLiteral("INSERT INTO problems VALUES (%1, %2, '%3', '%4', %5, 0, %6)")
+                                    .arg(drill).arg(position).arg(r.shown, r.expected)
+                                    .arg(r.helped ? 1 : 0).arg(r.seconds)));
+                QVERIFY(v2.exec(QStringLiteral("INSERT INTO answers VALUES (%1, %2, 1, 'x', %3)")
+                                    .arg(drill).arg(position).arg(r.rightFirst ? 1 : 0)));
+            }
+        }
+        RecordBook book(path);
+        QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
+        {
+            RawConnection after(path);
+            int position = 0;
+            for (const Row &r : rows) {
+                ++position;
+                const QString fact =
+                    after.value(QStringLiteral("SELECT coalesce(fact_operation || ',' || fact_a || ',' || fact_b, '')"
+                                               " FROM problems WHERE position = %1").arg(position))
+                        .toString();
+                QCOMPARE(fact, QString::fromLatin1(r.fact));
+            }
+            QVERIFY(after.value(QStringLiteral("SELECT fact_operation FROM problems WHERE position = 9")) == QStringLiteral("+"));
+        }
+
+        // By fact, in the order first met; each meeting as the first try went.
+        QList<FactMeetings> met = book.factMeetingsOf(QStringLiteral("Carla"));
+        QStringList seen;
+        for (const FactMeetings &f : met) {
+            QStringList tries;
+            for (const FactMeeting &m : f.meetings)
+                tries << QStringLiteral("%1%2%3@%4").arg(m.rightFirstTry ? "r" : "w")
+                             .arg(m.seconds.value_or(-1)).arg(m.helped ? "h" : "")
+                             .arg(m.when.date().day());
+            seen << QStringLiteral("%1 %2,%3: %4").arg(operationSign(f.fact.operation))
+                        .arg(f.fact.a).arg(f.fact.b).arg(tries.join(' '));
+        }
+        QCOMPARE(seen, (QStringList{"+ 3,4: r2@2 w1@3", "- 7,5: r5@2", "x 7,8: w3h@2",
+                                    ": 7,8: r1@2", ": 8,7: r2@3"}));
+        QVERIFY(book.factMeetingsOf(QStringLiteral("Nessuno")).isEmpty());
+
+        // A drill written now carries its facts.
+        // (Multiplications of the second level: products 30 to 60, mostly of the times table.)
+        DrillRecord played = playedDrill(10, QStringLiteral("Dario"), 4);
+        QVERIFY(book.addDrill(played));
+        int withFact = 0;
+        for (const ProblemRecord &p : played.problems)
+            withFact += factOf(p.shown, p.expected).has_value();
+        QVERIFY(withFact > 0);
+        int meetings = 0;
+        for (const FactMeetings &f : book.factMeetingsOf(QStringLiteral("Dario")))
+            meetings += int(f.meetings.size());
+        QCOMPARE(meetings, withFact);
+        RawConnection raw(path);
+        QCOMPARE(raw.value(QStringLiteral("SELECT count(*) FROM problems p JOIN drills d ON d.id = p.drill_id"
+                                          " WHERE d.pupil = 'Dario' AND fact_operation IS NOT NULL")).toInt(),
+                 withFact);
     }
 
     // A book from a newer program is left alone rather than written in a shape it cannot read.
