@@ -256,7 +256,8 @@ bool drawSheetExercise(WorksheetState &ws, Random &random)
 {
     const int code = ws.lineLayoutCode;
     const int operation = ws.operationMode, level = ws.worksheetLevel;
-    if (code < 1 || code > 12 || sheetExercises(operation, level, code).empty())
+    // Layout 1 shows every pair once: none means no sheet of this operation and level.
+    if (code < 1 || code > 12 || sheetExercises(operation, level, 1).empty())
         return false;
     // A new sheet, or another operation or level: every exercise is new again.
     if (ws.sheetPos <= 1 || ws.undrawnOperation != operation || ws.undrawnLevel != level) {
@@ -291,6 +292,8 @@ bool drawSheetExercise(WorksheetState &ws, Random &random)
         }
     }
     std::vector<int> &left = undrawn(chosen);
+    if (left.empty())
+        return false;   // a layout with no exercise at all, alone in its objective
     const int pick = random.drawBetween(0, int(left.size()) - 1);
     const SheetExercise exercise = sheetExercises(operation, level, chosen)[left[pick]];
     left[pick] = left.back();
