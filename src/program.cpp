@@ -35,7 +35,8 @@ namespace {
 
 // Qt's messages while it looks for a display, held back until it has found one: without a
 // display Qt ends the program with a long English text, which a teacher at a console cannot
-// use. Then the program says it in Italian and ends with status 1 instead.
+// use. Then the program says it in Italian first, puts Qt's words after it for a technician,
+// and ends with status 1.
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -47,9 +48,20 @@ QtMessageHandler qtHandler = nullptr;
 void holdStartupMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
+        // The sentence for the teacher first; then Qt's own words, the messages held so far
+        // and the fatal one, so a technician can tell a missing display from anything else.
         std::fputs("Il programma ha bisogno di un desktop grafico, ma qui non ne trova nessuno.\n"
-                   "Avviarlo da una sessione grafica.\n",
+                   "Avviarlo da una sessione grafica.\n"
+                   "Messaggi di Qt, per il tecnico:\n",
                    stderr);
+        heldMessages.append({type, context.category ? QByteArray(context.category) : QByteArray(),
+                             text});
+        for (const HeldMessage &m : std::as_const(heldMessages)) {
+            QByteArray line = m.text.trimmed().toLocal8Bit();
+            if (!m.category.isEmpty() && m.category != "default")
+                line.prepend(m.category + ": ");
+            std::fprintf(stderr, "  %s\n", line.replace('\n', "\n  ").constData());
+        }
         std::fflush(stderr);
         _exit(1);
     }

@@ -279,14 +279,17 @@ QList<PanelButton *> ButtonPanel::buttonsInFocusOrder() const
 bool ButtonPanel::handleKey(PanelButton *focused, int key, Qt::KeyboardModifiers modifiers,
                             const QString &text, bool autoRepeat, bool act)
 {
+    const PanelKeyRole role = panelKeyRole(key, modifiers, text);
+    const QChar typed = role == PanelKeyRole::Character ? text.at(0) : QChar();
+    if (role == PanelKeyRole::Character && lettersReachRing_ && ring_ && typed.isLetter())
+        return handleLetterInRing(focused, typed, autoRepeat, act);
+
     QList<PanelButtonState> states;
     states.reserve(count());
     for (int index = 0; index < count(); ++index) {
         const PanelButton *b = button(index);
         states.append({b ? b->caption() : QString(), isAvailable(index)});
     }
-    const PanelKeyRole role = panelKeyRole(key, modifiers, text);
-    const QChar typed = role == PanelKeyRole::Character ? text.at(0) : QChar();
     const PanelKeyDecision decision =
         decidePanelKey(role, typed, autoRepeat, keyMode_, states, focusOrder_, focused->index());
     if (decision.action == PanelKeyDecision::Pass)
@@ -316,6 +319,35 @@ bool ButtonPanel::handleKey(PanelButton *focused, int key, Qt::KeyboardModifiers
     case PanelKeyDecision::Discard:
         break;
     }
+    return true;
+}
+
+bool ButtonPanel::handleLetterInRing(PanelButton *focused, QChar typed, bool autoRepeat, bool act)
+{
+    // The same rule as inside one panel, over the ring's stops in scan order: one available
+    // button with the initial is pressed, several take the focus in turn.
+    const QList<PanelButton *> stops = ring_->stops();
+    QList<PanelButtonState> states;
+    QList<int> order;
+    states.reserve(stops.size());
+    for (int k = 0; k < stops.size(); ++k) {
+        PanelButton *b = stops.at(k);
+        const bool available = b && b->panel() && b->panel()->isAvailable(b->index());
+        states.append({b ? b->caption() : QString(), available});
+        order.append(k);
+    }
+    const PanelKeyDecision decision =
+        decidePanelKey(PanelKeyRole::Character, typed, autoRepeat, keyMode_, states, order,
+                       int(stops.indexOf(focused)));
+    if (decision.action == PanelKeyDecision::Pass)
+        return false;
+    if (!act)
+        return true;
+    PanelButton *target = decision.button >= 0 ? stops.at(decision.button) : nullptr;
+    if (decision.action == PanelKeyDecision::Press && target)
+        target->press();
+    else if (decision.action == PanelKeyDecision::Focus && target)
+        target->setFocus(Qt::ShortcutFocusReason);
     return true;
 }
 

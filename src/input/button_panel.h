@@ -111,6 +111,12 @@ public:
     void setReleaseRepaints(bool repaints) { releaseRepaints_ = repaints; }
     bool releaseRepaints() const { return releaseRepaints_; }
 
+    // Whether a letter typed on this panel's buttons looks for its button in the whole scan ring
+    // (see ScanRing) instead of this panel first: every available button of the ring whose
+    // caption starts with it is reached, in scan order. Digits and signs stay with the panel.
+    void setLettersReachRing(bool reach) { lettersReachRing_ = reach; }
+    bool lettersReachRing() const { return lettersReachRing_; }
+
     void setKeyMode(PanelKeyMode mode) { keyMode_ = mode; }
     PanelKeyMode keyMode() const { return keyMode_; }
 
@@ -139,6 +145,7 @@ private:
     friend class ScanRing;
     friend class PanelButton;
     void applyTabOrder(const QList<PanelButton *> &chain);
+    bool handleLetterInRing(PanelButton *focused, QChar typed, bool autoRepeat, bool act);
     void buttonGainedFocus(PanelButton *button);
     void buttonLostFocus(PanelButton *button);
 
@@ -146,6 +153,7 @@ private:
     QList<int> focusOrder_;
     bool showsFocus_ = false;
     bool releaseRepaints_ = false;
+    bool lettersReachRing_ = false;
     PanelKeyMode keyMode_ = PanelKeyMode::AllKeys;
     QColor focusColor_;
     QColor restColor_;

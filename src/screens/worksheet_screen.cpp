@@ -250,6 +250,10 @@ void FrmStampaSchede::buildControls()
             [this](int index) { changeCopies(index == 0 ? -1 : 1); });
 
     ring_ = new ScanRing({objectivePanel_, levelPanel_, commands_, operations_, copiesPanel_}, this);
+    // "s" reaches both "STAMPA SCHEDA", "SALVA PDF" and "Sottrazioni", "d" the levels and
+    // "Divisioni", wherever the focus is.
+    for (ButtonPanel *panel : ring_->panels())
+        panel->setLettersReachRing(true);
 }
 
 PanelButton *FrmStampaSchede::command(Command which) const
@@ -313,6 +317,7 @@ void FrmStampaSchede::chooseObjectiveButton(int index)
     setBackground(objectiveMarkers_[index], colours::red);
     objectivePanel_->button(index)->setCaptionColor(colours::red);
     headingLabel_->setText(ws_.objectiveText);
+    showSheetTitle();
     levelFrame_->setEnabled(true);
     pupilsFrame_->setEnabled(false);
     teachersFrame_->setEnabled(false);
@@ -411,7 +416,7 @@ void FrmStampaSchede::chooseOperationButton(int index)
     if (!chooseSheetOperation(ws_, index))
         return;
     markOperation();
-    setWindowTitle(worksheetWindowTitle(ws_.sheetOperation, ctx_.state.exeBaseName));
+    showSheetTitle();
     // The objective keeps its place and takes the operation's name; a level is chosen again,
     // and nothing of the other operation's sheet stays on show or in the print buffer.
     headingLabel_->setText(ws_.objectiveText);
@@ -428,6 +433,13 @@ void FrmStampaSchede::chooseOperationButton(int index)
         levelPanel_->focusButton(0);
     else
         objectivePanel_->focusButton(ws_.worksheetObjectivesSet == 2 ? 3 : 0);
+}
+
+void FrmStampaSchede::showSheetTitle()
+{
+    // The heading says "ADDIZIONI.1   -   ..." or "ADDIZIONI.2   -   ..." by the objectives set;
+    // the title names the operation alone, so the two never disagree.
+    setWindowTitle(sheetOperationName(ws_.sheetOperation));
 }
 
 void FrmStampaSchede::markOperation()

@@ -77,6 +77,7 @@ private:
     void focusViewButton(Command view);
     void printSheetFor(int printTarget);
     void markOperation();
+    void showSheetTitle();
     void showCopies();
     const QList<SheetCopy> &currentSet();
     // The set, both versions, in one job on `printer`.

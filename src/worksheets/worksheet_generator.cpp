@@ -5,6 +5,8 @@
 #include "worksheets/worksheet_choices.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 const QString kSevenBlanks = QStringLiteral("       ");
@@ -150,26 +152,157 @@ void GeneraDivSchede(WorksheetState &ws, Random &random)
     composeSheetLine(ws);
 }
 
-void drawSheetOperationPair(WorksheetState &ws, Random &random)
+namespace {
+// The pairs the drill's generator of `operation` draws at the worksheet's `level`
+// (core/pair_generators.cpp), every one once, in a fixed order. Each of those
+// generators draws uniformly among the pairs its test lets through, so drawing uniformly from
+// this list gives the same exercises with the same chances.
+std::vector<std::pair<int, int>> drillPairs(int operation, int level)
 {
-    if (ws.worksheetLevel < 1 || ws.worksheetLevel > 4)
-        return;
-    // The drill's generators read the level from the drill's settings: give them a settings
-    // record of their own, so that the pupil's drill is not touched.
-    ProgramState drill;
-    drill.levelNumber = ws.worksheetLevel;
-    drill.rangeMin = kSheetLevels[ws.worksheetLevel - 1].rangeMin;
-    drill.rangeMax = kSheetLevels[ws.worksheetLevel - 1].rangeMax;
-    switch (ws.operationMode) {
-    case 1: drawAdditionPair(drill, random); break;
-    case 2: drawSubtractionPair(drill, random); break;
-    case 4: drawProductPair(drill, random); break;
-    case 5: drawSheetProductPair(ws, random); return;
-    default: return;
+    std::vector<std::pair<int, int>> pairs;
+    if (level < 1 || level > 4)
+        return pairs;
+    const int lo = kSheetLevels[level - 1].rangeMin, hi = kSheetLevels[level - 1].rangeMax;
+    const auto collect = [&](int from, int to, auto test) {
+        for (int a = from; a <= to; ++a) {
+            for (int b = from; b <= to; ++b) {
+                if (test(a, b))
+                    pairs.emplace_back(a, b);
+            }
+        }
+    };
+    switch (operation) {
+    case 1: {
+        // drawAdditionPair: both terms from one span, the sum within the level's bounds.
+        struct Span { int from, to, sumMin, sumMax; };
+        constexpr Span spans[4] = {{1, 20, 0, 30}, {20, 49, 30, 60}, {20, 79, 60, 98},
+                                   {20, 109, 0, 98}};
+        const Span s = spans[level - 1];
+        collect(s.from, s.to, [&](int a, int b) { return a + b >= s.sumMin && a + b <= s.sumMax; });
+        break;
     }
-    ws.numA = drill.numA;
-    ws.numB = drill.numB;
-    ws.numC = Integer(random.drawBetween(1, 3));
+    case 2:
+        // drawSubtractionPair: both from the level's range, the first the larger.
+        collect(lo, hi, [](int a, int b) { return a > b; });
+        break;
+    case 4: {
+        // drawProductPair: factors from the range, above 1, the product within its top; where
+        // no two such factors exist, small factors whose product lies in the range.
+        const int smallest = std::max(lo, 2);
+        if (smallest * smallest <= hi)
+            collect(lo, hi, [&](int a, int b) { return a != 1 && b != 1 && a * b <= hi; });
+        else
+            collect(2, hi / 2, [&](int a, int b) { return a * b >= lo && a * b <= hi; });
+        break;
+    }
+    default:
+        break;
+    }
+    return pairs;
+}
+
+int operationResult(int operation, int a, int b)
+{
+    switch (operation) {
+    case 1: return a + b;
+    case 2: return a - b;
+    default: return a * b;
+    }
+}
+
+std::vector<SheetExercise> makeSheetExercises(int operation, int level, int code)
+{
+    std::vector<SheetExercise> exercises;
+    const bool comparedNumber = code == 8 || code == 9 || code == 11 || code == 12;
+    const int top = level >= 1 && level <= 4 ? int(kSheetLevels[level - 1].rangeMax) : 0;
+    for (const auto &[a, b] : drillPairs(operation, level)) {
+        if (!comparedNumber) {
+            exercises.push_back({a, b, 0});
+            continue;
+        }
+        const int r = operationResult(operation, a, b);
+        int lastE = -1;
+        for (int c = 1; c <= 3; ++c) {
+            const bool above = code == 9 || code == 11;
+            const int e = above ? r + c : std::max(r - c, 0);
+            // Two offsets that both reach 0 make one exercise; a number above the result may
+            // not pass the level's top.
+            if (e == lastE || (above && e > top))
+                continue;
+            lastE = e;
+            exercises.push_back({a, b, c});
+        }
+    }
+    return exercises;
+}
+} // namespace
+
+const std::vector<SheetExercise> &sheetExercises(int operation, int level, int code)
+{
+    static std::map<std::tuple<int, int, int>, std::vector<SheetExercise>> made;
+    const auto key = std::make_tuple(operation, level, code);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        const bool known = (operation == 1 || operation == 2 || operation == 4) && code >= 1
+                           && code <= 12;
+        found = made.emplace(key, known ? makeSheetExercises(operation, level, code)
+                                        : std::vector<SheetExercise>())
+                    .first;
+    }
+    return found->second;
+}
+
+bool drawSheetExercise(WorksheetState &ws, Random &random)
+{
+    const int code = ws.lineLayoutCode;
+    const int operation = ws.operationMode, level = ws.worksheetLevel;
+    // Layout 1 shows every pair once: none means no sheet of this operation and level.
+    if (code < 1 || code > 12 || sheetExercises(operation, level, 1).empty())
+        return false;
+    // A new sheet, or another operation or level: every exercise is new again.
+    if (ws.sheetPos <= 1 || ws.undrawnOperation != operation || ws.undrawnLevel != level) {
+        ws.undrawnOperation = Integer(operation);
+        ws.undrawnLevel = Integer(level);
+        ws.undrawnFilled.fill(false);
+    }
+    const auto undrawn = [&](int k) -> std::vector<int> & {
+        if (!ws.undrawnFilled[k]) {
+            const int count = int(sheetExercises(operation, level, k).size());
+            ws.undrawn[k].resize(count);
+            for (int i = 0; i < count; ++i)
+                ws.undrawn[k][i] = i;
+            ws.undrawnFilled[k] = true;
+        }
+        return ws.undrawn[k];
+    };
+    int chosen = code;
+    if (undrawn(code).empty()) {
+        // The drawn layout has shown all its exercises: another layout of the objective that
+        // still has some takes its place; when none has, the sheet starts over.
+        QList<int> others;
+        for (int k = std::max<int>(ws.layoutCodeMin, 1); k <= std::min<int>(ws.layoutCodeMax, 12); ++k) {
+            if (!undrawn(k).empty())
+                others.append(k);
+        }
+        if (others.isEmpty()) {
+            for (int k = 1; k <= 12; ++k)
+                ws.undrawnFilled[k] = false;
+        } else {
+            chosen = others.at(random.drawBetween(0, int(others.size()) - 1));
+        }
+    }
+    std::vector<int> &left = undrawn(chosen);
+    if (left.empty())
+        return false;   // a layout with no exercise at all, alone in its objective
+    const int pick = random.drawBetween(0, int(left.size()) - 1);
+    const SheetExercise exercise = sheetExercises(operation, level, chosen)[left[pick]];
+    left[pick] = left.back();
+    left.pop_back();
+    ws.lineLayoutCode = Integer(chosen);
+    ws.numA = Integer(exercise.a);
+    ws.numB = Integer(exercise.b);
+    ws.numC = Integer(exercise.c);
+    return true;
 }
 
 bool composeOperationSheetLine(WorksheetState &ws)
@@ -235,11 +368,12 @@ void generateSheetLine(WorksheetState &ws, Random &random)
     if (ws.operationMode == 5) {
         GeneraDivSchede(ws, random);
     } else {
-        // The same frame as GeneraDivSchede, with the operation's own pair and line.
+        // The same frame as GeneraDivSchede, with an exercise of the operation not yet on the
+        // sheet.
         random.seedFromClock();
         ws.lineLayoutCode = Integer(random.drawBetween(ws.layoutCodeMin, ws.layoutCodeMax));
         if (ws.lineLayoutCode >= 1 && ws.lineLayoutCode <= 12) {
-            drawSheetOperationPair(ws, random);
+            drawSheetExercise(ws, random);
             composeOperationSheetLine(ws);
         }
     }

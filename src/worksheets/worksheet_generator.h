@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <vector>
 
 class Random;
 
@@ -49,10 +50,26 @@ bool composeSheetLine(WorksheetState &ws);
 //    5  R = . op B   (A)      11  E . A op B   (>)   E = R + C
 //    6  R = A op .   (B)      12  E . A op B   (<)   E = R - C, 0 if negative
 
-// The pair of an addition (1), subtraction (2) or multiplication (4) by worksheetLevel, drawn
-// by the drill's own generators for that operation and level, then the offset C from 1..3.
-// Division (5) draws with drawSheetProductPair. Any other level or operation draws nothing.
-void drawSheetOperationPair(WorksheetState &ws, Random &random);
+// One exercise of a sheet of additions, subtractions or multiplications: the pair, and for the
+// layouts that compare with a number of their own (8, 9, 11, 12) the offset C; 0 for the others.
+struct SheetExercise {
+    int a, b, c;
+};
+
+// Every different exercise that layout `code` (1..12) shows on a sheet of `operation` (1, 2 or
+// 4) at worksheet level `level` (1..4): each pair the drill's generator of that operation draws
+// at that level, and for layouts 8, 9, 11 and 12 each offset 1..3 that gives a compared number of
+// its own (two offsets that both give 0 make one exercise) and keeps a number above the result
+// within the level's top (30, 60, 99, 99). Empty for any other operation, level or code.
+const std::vector<SheetExercise> &sheetExercises(int operation, int level, int code);
+
+// The numbers of the next line of a sheet of ws.operationMode 1, 2 or 4 at ws.worksheetLevel,
+// for the layout code in ws.lineLayoutCode: an exercise not yet drawn on this sheet (position 1
+// starts a sheet), chosen uniformly. When that layout has shown all its exercises, another layout
+// of the objective's range that still has some is drawn instead (lineLayoutCode changes); when
+// none has, the sheet starts over. Sets numA, numB, numC; false, touching nothing, when there is
+// no such exercise (another operation, level or code).
+bool drawSheetExercise(WorksheetState &ws, Random &random);
 
 // composeSheetLine for ws.operationMode 1, 2 or 4 (5 goes to composeSheetLine itself).
 // Returns false, writing nothing, for a code outside 1..12, a position outside 0..90 or another

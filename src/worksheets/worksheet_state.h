@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 // Everything the worksheet generator and the worksheet screen keep for themselves. It is
 // deliberately apart from ProgramState: preparing a worksheet for the class must not change the
@@ -40,10 +41,18 @@ struct WorksheetState {
     // Numbers of the line being generated and their alignment blanks.
     Integer numA = 0;                            // quotient of P : B, or the first term
     Integer numB = 0;                            // divisor of P : B, or the second term
-    Integer numC = 0;                            // offset 1..3 drawn with every pair
+    Integer numC = 0;                            // offset 1..3 of the compared number
     Integer numE = 0;                            // number compared in the sign layouts
     Integer numResult = 0;                       // P = A x B, the dividend; or A + B, A - B, A x B
     QString padA, padB, padResult, padE;
+
+    // Sheets of additions, subtractions and multiplications repeat no exercise until the
+    // level's exercises are used up: for each layout code, the indexes into its
+    // sheetExercises() not yet drawn on the sheet being generated, for this operation and level.
+    Integer undrawnOperation = 0;
+    Integer undrawnLevel = 0;
+    std::array<std::vector<int>, 13> undrawn;
+    std::array<bool, 13> undrawnFilled{};
 
     // Pupils' and teachers' lines by position (1..60 make the sheet).
     std::array<QString, kLineSlots> sheetLines;

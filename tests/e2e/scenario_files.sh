@@ -184,7 +184,10 @@ if [ "$(id -u)" -ne 0 ] || ! unshare --mount --propagation private true 2>/dev/n
     e2e_log "SKIPPED part 5 (full disk): needs root with mount namespaces for a small tmpfs"
 else
     # The holder mounts and fills the tmpfs in its own namespace and stays; each start enters
-    # that namespace (nsenter execs the program, so the harness keeps its process).
+    # that namespace (nsenter execs the program, so the harness keeps its process). Entering a
+    # mount namespace puts a process at that namespace's own root: inside a chroot (a fresh
+    # system made with debootstrap) that is the host's root, where the folder does not exist,
+    # so nsenter takes the holder's root too (--root).
     unshare --mount --propagation private bash -c \
         'mount -t tmpfs -o size=16k tmpfs "$1" && printf " 1  2 \r\n" >"$1/OPERAZIONI.dat" &&
          { cat /dev/zero >"$1/.riempimento" 2>/dev/null; ! printf x >>"$1/.riempimento"; } 2>/dev/null &&
@@ -196,7 +199,7 @@ else
     e2e_poll 10 eval "[ -f '$seen/.riempimento' ] && [ \"\$(cat /proc/$holder/comm)\" = sleep ]" ||
         e2e_fail "the full disk could not be prepared (or it was not full)"
     wrapper=$E2E_TMP/bin/full-disk
-    printf '#!/bin/bash\nexec nsenter -t %s -m -- bash -c '\''cd "$1" && exec "$2"'\'' full-disk "$PWD" %q\n' \
+    printf '#!/bin/bash\nexec nsenter -t %s -m --root -- bash -c '\''cd "$1" && exec "$2"'\'' full-disk "$PWD" %q\n' \
         "$holder" "$E2E_PROGRAM" >"$wrapper"
     chmod 755 "$wrapper"
     real=$E2E_PROGRAM

@@ -5,7 +5,9 @@
 # in one job with their teachers' sheets, every line read back, and the same set saved through
 # "SALVA PDF" and its save dialog and read back; back to the main screen and out. The printed
 # sheets hold the objective in the header and the footer and the sixty lines the screen showed;
-# every teachers' line is its pupils' line with the right answer.
+# every teachers' line is its pupils' line with the right answer. Then multiplications up to 30:
+# the sheet shows all 52 different exercises before any comes again; letters typed on the
+# keyboard reach "Sottrazioni" and "Divisioni" as well as the buttons that share their initial.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_display
@@ -86,7 +88,7 @@ check_sheet "printed teachers' sheet" "${teachers[@]:1}"
 # Additions: the objective keeps its place under the new name, the level is chosen again.
 add_objective="ADDIZIONI.1   -   CALCOLO DEL RISULTATO"
 e2e_click 'OptionOperazione(0)'
-e2e_wait_field FrmStampaSchede text ADDIZIONI.1
+e2e_wait_field FrmStampaSchede text ADDIZIONI
 e2e_wait_field Label1 text "$add_objective"
 e2e_click 'Option2(0)'
 e2e_wait_widget CmdStampaAlunni
@@ -97,6 +99,16 @@ e2e_click CmdSchedaAlunni
 e2e_poll 10 eval '[[ "$(e2e_field "LblOp(1)" text)" == *+* ]]' || e2e_fail "no addition sheet came"
 mapfile -t -O 1 add_pupils < <(e2e_texts "${sheet[@]}")
 e2e_screenshot addition_sheet
+# "Copie diverse: 3" stands whole in its label on the screen: the ink of the right-aligned text,
+# found by trimming the label's rectangle of the screenshot to what differs from its background,
+# keeps clear of the label's left, top and bottom edges, where a cut would show.
+e2e_dump
+IFS=$'\t' read -r _ _ _ x y w h _ < <(e2e_row LblCopie)
+read -r ink_w ink_h ink_x ink_y < <(convert "$E2E_ART/addition_sheet.png" -crop "${w}x${h}+${x}+${y}" \
+    +repage -fuzz 10% -trim -format '%w %h %X %Y\n' info: | tr -d '+')
+e2e_log "LblCopie ${w}x${h}+${x}+${y}, text ink ${ink_w}x${ink_h}+${ink_x}+${ink_y}"
+((ink_w > 40 && ink_x > 0 && ink_y > 0 && ink_y + ink_h < h)) ||
+    e2e_fail "\"Copie diverse: 3\" is cut: ink ${ink_w}x${ink_h}+${ink_x}+${ink_y} in a label ${w}x${h}"
 
 # sheet_lines FILE PAGE: the exercises of one page in reading order, answers included, one a
 # line with single blanks.
@@ -167,6 +179,50 @@ for page in 1 2 3 4 5 6; do
     [ "$(sheet_lines "$saved" "$page")" = "$(sheet_lines "$printed_set" "$page")" ] ||
         e2e_fail "page $page of the saved file is not page $page of the printed set"
 done
+
+# Multiplication, "1. Calcolo del risultato", "da 1 a 30": 52 different exercises exist (two
+# factors from 2 to 15, the product up to 30), and the sheet shows every one of them before any
+# comes again.
+e2e_click 'OptionOperazione(2)'
+e2e_wait_field FrmStampaSchede text MOLTIPLICAZIONI
+e2e_wait_field Label1 text "MOLTIPLICAZIONI.1   -   CALCOLO DEL RISULTATO"
+e2e_click 'Option2(0)'
+e2e_wait_widget CmdStampaAlunni
+e2e_click CmdSchedaAlunni
+e2e_poll 10 eval '[[ "$(e2e_field "LblOp(1)" text)" == *x* ]]' || e2e_fail "no multiplication sheet came"
+mapfile -t -O 1 mul_pupils < <(e2e_texts "${sheet[@]}")
+declare -A first_seen=()
+for ((n = 1; n <= 60; n++)); do
+    line=${mul_pupils[n]}
+    [[ $line =~ ^\ *([0-9]+)\ x\ +([0-9]+)\ =\ +\.$ ]] ||
+        e2e_fail "multiplication line $n is not a product to complete: '$line'"
+    ((BASH_REMATCH[1] >= 2 && BASH_REMATCH[2] >= 2 && BASH_REMATCH[1] * BASH_REMATCH[2] <= 30)) ||
+        e2e_fail "multiplication line $n is not of the level: '$line'"
+    if [ -n "${first_seen[$line]:-}" ]; then
+        ((n > 52)) || e2e_fail "multiplication line $n repeats line ${first_seen[$line]}: '$line'"
+    else
+        first_seen[$line]=$n
+    fi
+done
+e2e_assert_eq "${#first_seen[@]}" 52 "different exercises on the multiplication sheet"
+e2e_screenshot multiplication_sheet
+
+# Letters, as a keyboard user types them with the focus on the teachers' "VISUALIZZA": "s" goes
+# through both "STAMPA SCHEDA", "SALVA PDF" and "Sottrazioni", "d" through the four levels and
+# "Divisioni", in the order of the scan; only ENTER chooses.
+e2e_wait_field CmdSchedaDocenti focus 1
+for want in CmdStampaAlunni CmdStampaDocenti CmdSalvaPdf 'OptionOperazione(1)' CmdStampaAlunni; do
+    e2e_key s
+    e2e_wait_field "$want" focus 1
+done
+for want in 'Option2(0)' 'Option2(1)' 'Option2(2)' 'Option2(3)' 'OptionOperazione(3)'; do
+    e2e_key d
+    e2e_wait_field "$want" focus 1
+done
+e2e_assert_eq "$(e2e_value FrmStampaSchede text)" MOLTIPLICAZIONI "the title before ENTER"
+e2e_key Return
+e2e_wait_field FrmStampaSchede text DIVISIONI
+e2e_wait_field Label1 text "DIVISIONI.1   -   CALCOLO DEL RISULTATO"
 
 e2e_click Command1
 e2e_wait_active /frmInizio

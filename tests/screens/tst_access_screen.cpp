@@ -356,7 +356,12 @@ void TestAccessScreen::menuOpensTheScreenAndAnnullaChangesNothing()
         [&](QWidget *modal) {
             openedInsidePress = inPress;
             title = modal->windowTitle();
+            // A key goes to the focused widget of the active window: on a loaded machine the
+            // screen is on show some time before it becomes active and gets the focus, and a
+            // key typed then would reach the main screen.
+            QVERIFY(QTest::qWaitForWindowActive(modal));
             click(findButton(modal, "cmdMetodo(2)"));
+            QTRY_VERIFY(modal->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClick(QApplication::focusWidget(), 'a');
         });
     QCOMPARE(name, QStringLiteral("frmAccesso"));

@@ -306,11 +306,11 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("state");
 
-    const QList<QSize> sizes = {{1024, 600}, {1280, 800}, {1920, 1080}, {3840, 2160}};
+    const QList<QSize> sizes = {{1024, 600}, {1024, 768}, {1280, 800}, {1920, 1080}, {3840, 2160}};
     const QStringList states = {"main", "main chosen", "exercise number",
                                 "exercise sign", "exercise help", "exercise end",
                                 "report", "report name", "report board", "certificate",
-                                "worksheet", "access", "record"};
+                                "worksheet", "worksheet set", "access", "record"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
             QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
@@ -398,11 +398,19 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->findChild<QTableView *>(QStringLiteral("tblEsercizi"))->model()->rowCount(), 3);
-    } else if (state == QLatin1String("worksheet")) {
+    } else if (state.startsWith(QLatin1String("worksheet"))) {
         auto *sheet = new FrmStampaSchede(app.context);
         window = sheet;
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        if (state == QLatin1String("worksheet set")) {
+            // The band's longest texts: the longest operation and forty different sheets.
+            click(findButton(sheet, QStringLiteral("OptionOperazione(2)")));
+            for (int k = 1; k < 40; ++k)
+                click(findButton(sheet, QStringLiteral("CmdPiuCopie")));
+            QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("LblCopie"))->text(),
+                     QStringLiteral("Copie diverse: 40"));
+        }
         click(findButton(sheet, QStringLiteral("Option1(2)")));
         click(findButton(sheet, QStringLiteral("Option2(3)")));
         click(findButton(sheet, QStringLiteral("CmdSchedaAlunni")));

@@ -247,6 +247,10 @@ private slots:
     void operationsMakeTheirSheets();
     void operationChangeStartsTheSheetAgain();
     void operationsAndSaveByKeys();
+    void titleAgreesWithTheHeading_data();
+    void titleAgreesWithTheHeading();
+    void lettersReachEveryButtonInScanOrder_data();
+    void lettersReachEveryButtonInScanOrder();
     void copiesMakeANumberedSet();
     void copiesStayBetweenOneAndForty();
     void salvaPdfWritesBothVersions();
@@ -1117,7 +1121,7 @@ void TestWorksheetScreen::operationsMakeTheirSheets_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sign");
-    QTest::newRow("Addizioni") << 0 << "ADDIZIONI.1" << "ADDIZIONI" << "+";
+    QTest::newRow("Addizioni") << 0 << "ADDIZIONI" << "ADDIZIONI" << "+";
     QTest::newRow("Sottrazioni") << 1 << "SOTTRAZIONI" << "SOTTRAZIONI" << "-";
     QTest::newRow("Moltiplicazioni") << 2 << "MOLTIPLICAZIONI" << "MOLTIPLICAZIONI" << "x";
     QTest::newRow("Divisioni, after another") << 3 << "DIVISIONI" << "DIVISIONI" << ":";
@@ -1149,6 +1153,7 @@ void TestWorksheetScreen::operationsMakeTheirSheets()
     s.objective(2);
     const QString objective = name + ".1   -   CALCOLO CASUALE DEL RISULTATO O DI UN TERMINE";
     QCOMPARE(s.label("Label1")->text(), objective);
+    QCOMPARE(s.window->windowTitle(), title);
     s.level(0);
     s.press("CmdSchedaAlunni");
     const QStringList lines = s.shownLines();
@@ -1240,6 +1245,99 @@ void TestWorksheetScreen::operationsAndSaveByKeys()
     s.enter();
     QCOMPARE(asked, QStringLiteral("addizioni-calcolo-del-risultato-2026-05-04.pdf"));
     QVERIFY(app.printer.pages.isEmpty());
+}
+
+void TestWorksheetScreen::titleAgreesWithTheHeading_data()
+{
+    QTest::addColumn<int>("drillMode");
+    QTest::addColumn<int>("operationButton");   // -1: the division the screen opens with
+    QTest::addColumn<int>("objective");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("addizioni, obiettivo 4")
+        << 5 << 0 << 3 << "ADDIZIONI" << "ADDIZIONI.2   -   CALCOLO DEL NUMERO";
+    QTest::newRow("addizioni, obiettivo 6") << 5 << 0 << 5 << "ADDIZIONI"
+                                            << "ADDIZIONI.2   -   CALCOLO CASUALE DEL NUMERO O DEL SEGNO";
+    QTest::newRow("addizioni, obiettivo 1")
+        << 5 << 0 << 0 << "ADDIZIONI" << "ADDIZIONI.1   -   CALCOLO DEL RISULTATO";
+    QTest::newRow("sottrazioni, obiettivo 5")
+        << 5 << 1 << 4 << "SOTTRAZIONI" << "SOTTRAZIONI.2   -   CALCOLO DEL SEGNO";
+    // The drill's additions give the first title; the sheet the teacher then makes is of
+    // divisions, and the title says so.
+    QTest::newRow("drill di addizioni, divisioni, obiettivo 5")
+        << 1 << -1 << 4 << "DIVISIONI" << "DIVISIONI.2   -   CALCOLO DEL SEGNO";
+}
+
+// Once an operation or an objective is chosen, the window's title names the operation of the
+// sheet, and the heading names the same operation with the objectives set.
+void TestWorksheetScreen::titleAgreesWithTheHeading()
+{
+    QFETCH(int, drillMode);
+    QFETCH(int, operationButton);
+    QFETCH(int, objective);
+    QFETCH(QString, title);
+    QFETCH(QString, heading);
+    TestApp app;
+    app.state.operationMode = Integer(drillMode);
+    Sheet s(app);
+    if (operationButton >= 0)
+        s.press(QStringLiteral("OptionOperazione(%1)").arg(operationButton));
+    if (objective >= 3)
+        s.press("lblCambiaObSchede");
+    s.objective(objective);
+    s.level(1);
+    QCOMPARE(s.label("Label1")->text(), heading + "   -   NUMERO MASSIMO da  30 a 60");
+    QCOMPARE(s.window->windowTitle(), title);
+    QVERIFY(heading.startsWith(s.window->windowTitle() + "."));
+}
+
+void TestWorksheetScreen::lettersReachEveryButtonInScanOrder_data()
+{
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QStringList>("reached");
+    QTest::addColumn<int>("operation");
+    // After a level and a pupils' sheet, the focus on the teachers' "VISUALIZZA": both print
+    // buttons and "SALVA PDF" in the commands, then "Sottrazioni" among the operations.
+    QTest::newRow("s") << 's'
+                       << QStringList{"CmdStampaAlunni", "CmdStampaDocenti", "CmdSalvaPdf",
+                                      "OptionOperazione(1)", "CmdStampaAlunni", "CmdStampaDocenti",
+                                      "CmdSalvaPdf", "OptionOperazione(1)"}
+                       << 2;
+    // The four levels, then "Divisioni".
+    QTest::newRow("d") << 'd'
+                       << QStringList{"Option2(0)", "Option2(1)", "Option2(2)", "Option2(3)",
+                                      "OptionOperazione(3)", "Option2(0)", "Option2(1)",
+                                      "Option2(2)", "Option2(3)", "OptionOperazione(3)"}
+                       << 5;
+}
+
+// A letter reaches every usable button whose caption starts with it, whichever row of buttons
+// it is in, in the order the scan goes; it only moves the focus, and ENTER chooses.
+void TestWorksheetScreen::lettersReachEveryButtonInScanOrder()
+{
+    QFETCH(char, letter);
+    QFETCH(QStringList, reached);
+    QFETCH(int, operation);
+    TestApp app;
+    Sheet s(app);
+    s.press("OptionOperazione(0)");
+    s.objective(0);
+    s.level(0);
+    s.press("CmdSchedaAlunni");
+    QCOMPARE(s.focus(), QStringLiteral("CmdSchedaDocenti"));
+    const QStringList lines = s.shownLines();
+    QStringList seen;
+    for (int k = 0; k < reached.size(); ++k) {
+        s.type(letter);
+        seen << s.focus();
+    }
+    QCOMPARE(seen, reached);
+    // Nothing was pressed on the way: the same sheet, nothing printed, still additions.
+    QCOMPARE(s.shownLines(), lines);
+    QVERIFY(app.printer.pages.isEmpty());
+    QCOMPARE(int(s.window->worksheet().sheetOperation), 1);
+    s.enter();
+    QCOMPARE(int(s.window->worksheet().sheetOperation), operation);
 }
 
 // "Copie diverse" 3: one job of six pages, the pupils' sheets numbered 1 to 3 (the first the

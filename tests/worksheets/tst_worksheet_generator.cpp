@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/pair_generators.h"
 #include "core/random.h"
 #include "worksheets/worksheet_choices.h"
 #include "worksheets/worksheet_generator.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <optional>
 #include <set>
 
@@ -21,95 +23,108 @@ QString sp(int n)
 }
 
 // A sheet line read back as a person would: five items separated by blanks, one of which is
-// the dot that stands for the hidden number or sign.
+// the dot that stands for the hidden number or sign. The items are read into numbers and signs
+// once, so trying every answer costs only arithmetic (the sanitizer build runs this test too).
+struct Item {
+    char sign = 0;      // '.', '=', ':', '+', '-' or 'x'; 0 for a number
+    int number = 0;
+};
+
 struct ReadLine {
-    QStringList items;
+    std::array<Item, 5> items;
+    int dot = -1;
     bool asksSign = false;
 };
 
 std::optional<ReadLine> readPupilsLine(const QString &line)
 {
-    ReadLine r;
-    r.items = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (r.items.size() != 5 || r.items.count(QStringLiteral(".")) != 1)
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() != 5 || words.count(QStringLiteral(".")) != 1)
         return std::nullopt;
-    r.asksSign = !r.items.contains(QStringLiteral("="));
+    ReadLine r;
+    for (int i = 0; i < 5; ++i) {
+        const QString &w = words[i];
+        bool isNumber = false;
+        const int n = w.toInt(&isNumber);
+        if (isNumber) {
+            r.items[i].number = n;
+        } else if (w.size() == 1 && QStringLiteral(".=:+-x").contains(w.at(0))) {
+            r.items[i].sign = w.at(0).toLatin1();
+        } else {
+            return std::nullopt;
+        }
+        if (r.items[i].sign == '.')
+            r.dot = i;
+    }
+    r.asksSign = !words.contains(QStringLiteral("="));
     return r;
 }
 
-// p : d as a whole number, or nothing when the division is not exact.
-std::optional<int> divide(int p, int d)
+bool isOperator(const Item &item)
 {
-    if (d == 0 || p % d != 0)
+    return item.sign == ':' || item.sign == '+' || item.sign == '-' || item.sign == 'x';
+}
+
+// Value of the side "x op y" (items first..last) or of a single number item. A division that is
+// not exact and a subtraction below zero have no value: no line may ask for one.
+std::optional<int> sideValue(const std::array<Item, 5> &items, int first, int last)
+{
+    if (items[first].sign != 0 || items[last].sign != 0)
         return std::nullopt;
-    return p / d;
-}
-
-bool isOperator(const QString &item)
-{
-    return item == QLatin1String(":") || item == QLatin1String("+") || item == QLatin1String("-")
-        || item == QLatin1String("x");
-}
-
-// Value of the side "x op y" (items i, i+1, i+2) or of a single number item. A subtraction
-// below zero has no value: no line may ask for one.
-std::optional<int> sideValue(const QStringList &items, int first, int last)
-{
     if (first == last)
-        return items[first].toInt();
-    const int x = items[first].toInt(), y = items[last].toInt();
-    const QString &op = items[first + 1];
-    if (op == QLatin1String(":"))
-        return divide(x, y);
-    if (op == QLatin1String("+"))
-        return x + y;
-    if (op == QLatin1String("-"))
-        return x >= y ? std::optional<int>(x - y) : std::nullopt;
-    if (op == QLatin1String("x"))
-        return x * y;
-    return std::nullopt;
+        return items[first].number;
+    const int x = items[first].number, y = items[last].number;
+    switch (items[first + 1].sign) {
+    case ':':
+        if (y == 0 || x % y != 0)
+            return std::nullopt;
+        return x / y;
+    case '+': return x + y;
+    case '-': return x >= y ? std::optional<int>(x - y) : std::nullopt;
+    case 'x': return x * y;
+    default: return std::nullopt;
+    }
 }
 
 // Whether the sign holds between the two sides of "x op y . z" or "x . y op z" (the dot is
 // the place of the sign and is not read).
-bool holds(const QStringList &items, const QString &sign)
+bool holds(const std::array<Item, 5> &items, char sign)
 {
     const bool operationFirst = isOperator(items[1]);
     const auto left = operationFirst ? sideValue(items, 0, 2) : sideValue(items, 0, 0);
     const auto right = operationFirst ? sideValue(items, 4, 4) : sideValue(items, 2, 4);
     if (!left || !right)
         return false;
-    if (sign == QLatin1String("="))
-        return *left == *right;
-    if (sign == QLatin1String("<"))
-        return *left < *right;
-    if (sign == QLatin1String(">"))
-        return *left > *right;
-    return false;
+    switch (sign) {
+    case '=': return *left == *right;
+    case '<': return *left < *right;
+    case '>': return *left > *right;
+    default: return false;
+    }
 }
 
-// The answers among 0..200 (numbers) or "=", "<", ">" (signs) that make the line true.
+// The answers among 0..400 (numbers) or "=", "<", ">" (signs) that make the line true.
 QStringList answersThatHold(const ReadLine &r)
 {
     QStringList found;
-    const int dot = int(r.items.indexOf(QStringLiteral(".")));
     if (r.asksSign) {
-        for (const char *sign : {"=", "<", ">"}) {
-            if (holds(r.items, QString::fromLatin1(sign)))
-                found << QString::fromLatin1(sign);
+        for (const char sign : {'=', '<', '>'}) {
+            if (holds(r.items, sign))
+                found << QString(QLatin1Char(sign));
         }
         return found;
     }
+    std::array<Item, 5> items = r.items;
+    // Put the equation into the order "left = right".
+    const bool equalsSecond = items[1].sign == '=';
+    const bool equalsFourth = items[3].sign == '=';
     for (int x = 0; x <= 400; ++x) {
-        QStringList items = r.items;
-        items[dot] = QString::number(x);
-        const int eq = int(items.indexOf(QStringLiteral("=")));
-        // Put the equation into the order "left = right".
+        items[r.dot] = Item{0, x};
         std::optional<int> left, right;
-        if (eq == 3) {
+        if (equalsFourth) {
             left = sideValue(items, 0, 2);
             right = sideValue(items, 4, 4);
-        } else if (eq == 1) {
+        } else if (equalsSecond) {
             left = sideValue(items, 0, 0);
             right = sideValue(items, 2, 4);
         }
@@ -619,11 +634,107 @@ private slots:
                 if (code == 8 || code == 9 || code == 11 || code == 12) {
                     const int e = ws.numE;
                     QVERIFY2(e != r && (std::abs(e - r) <= 3 || e == 0), qPrintable(what));
+                    // A number above the result stays within the level ("da 1 a 30": 30).
+                    QVERIFY2(e <= ws.rangeMax, qPrintable(what));
                 }
             }
             QCOMPARE(*codes.begin(), ranges[objective].first);
             QCOMPARE(*codes.rbegin(), ranges[objective].second);
             QCOMPARE(int(codes.size()), ranges[objective].second - ranges[objective].first + 1);
+        }
+    }
+
+    // The exercises a sheet draws from are exactly the pairs the drill's own generator of the
+    // operation draws at that level: every pair drawn is among them, and every one of them is
+    // drawn (each is drawn 30 times on average, so one never drawn means it is not the drill's).
+    void exercisesAreTheDrillsPairs_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("level");
+        const std::pair<int, const char *> operations[] = {{1, "addizioni"}, {2, "sottrazioni"},
+                                                           {4, "moltiplicazioni"}};
+        for (const auto &[operation, name] : operations) {
+            for (int level = 1; level <= 4; ++level)
+                QTest::addRow("%s livello %d", name, level) << operation << level;
+        }
+    }
+    void exercisesAreTheDrillsPairs()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, level);
+        std::set<std::pair<int, int>> pairs;
+        for (const SheetExercise &e : sheetExercises(operation, level, 1)) {
+            QCOMPARE(e.c, 0);
+            QVERIFY(pairs.insert({e.a, e.b}).second);
+        }
+        QVERIFY(!pairs.empty());
+        FixedClock clock;
+        Random random(clock, 4000 + operation * 10 + level);
+        ProgramState drill;
+        drill.levelNumber = Integer(level);
+        drill.rangeMin = kSheetLevels[level - 1].rangeMin;
+        drill.rangeMax = kSheetLevels[level - 1].rangeMax;
+        std::set<std::pair<int, int>> drawn;
+        const int draws = 30 * int(pairs.size());
+        for (int i = 0; i < draws; ++i) {
+            switch (operation) {
+            case 1: drawAdditionPair(drill, random); break;
+            case 2: drawSubtractionPair(drill, random); break;
+            default: drawProductPair(drill, random); break;
+            }
+            const std::pair<int, int> pair{drill.numA, drill.numB};
+            QVERIFY2(pairs.count(pair),
+                     qPrintable(QStringLiteral("%1, %2").arg(pair.first).arg(pair.second)));
+            drawn.insert(pair);
+        }
+        QCOMPARE(drawn.size(), pairs.size());
+        // Nothing for what a sheet of these operations never is.
+        QVERIFY(sheetExercises(operation, 0, 1).empty());
+        QVERIFY(sheetExercises(operation, level, 13).empty());
+        QVERIFY(sheetExercises(5, level, 1).empty());
+    }
+
+    // A sheet of additions, subtractions or multiplications holds no exercise twice until every
+    // exercise of its objective and level stands on it: multiplication, result only, "da 1 a 30"
+    // has 52 (two factors from 2 to 15 with a product up to 30), so its sixty lines are those 52
+    // and then 8 of them again; the others have more than sixty and no line repeats.
+    void sheetsRepeatNoExerciseUntilUsedUp_data()
+    {
+        QTest::addColumn<int>("operationButton");
+        QTest::addColumn<int>("objective");
+        QTest::addColumn<int>("levelButton");
+        QTest::addColumn<int>("different");
+        QTest::newRow("moltiplicazioni, risultato, da 1 a 30") << 2 << 0 << 0 << 52;
+        QTest::newRow("moltiplicazioni, termine, da 30 a 60") << 2 << 1 << 1 << 60;
+        QTest::newRow("addizioni, risultato, da 1 a 30") << 0 << 0 << 0 << 60;
+        QTest::newRow("addizioni, segno, da 1 a 30") << 0 << 4 << 0 << 60;
+        QTest::newRow("sottrazioni, numero o segno, da 60 a 99") << 1 << 5 << 2 << 60;
+        QTest::newRow("sottrazioni, termine, da 1 a 99") << 1 << 1 << 3 << 60;
+    }
+    void sheetsRepeatNoExerciseUntilUsedUp()
+    {
+        QFETCH(int, operationButton);
+        QFETCH(int, objective);
+        QFETCH(int, levelButton);
+        QFETCH(int, different);
+        FixedClock clock;
+        Random random(clock, 60 + operationButton * 10 + objective);
+        WorksheetState ws;
+        QVERIFY(chooseSheetOperation(ws, operationButton));
+        QVERIFY(chooseSheetObjective(ws, objective));
+        QVERIFY(chooseSheetLevel(ws, levelButton));
+        ws.sheetLineCount = WorksheetState::kSheetSize;
+        for (int sheet = 0; sheet < 20; ++sheet) {
+            clock.advance(1.0);
+            generateSheet(ws, random);
+            std::set<QString> seen;
+            for (int n = 1; n <= 60; ++n) {
+                const bool isNew = seen.insert(ws.sheetLines[n]).second;
+                QVERIFY2(isNew || n > different,
+                         qPrintable(QStringLiteral("sheet %1, line %2 repeats: %3")
+                                        .arg(sheet).arg(n).arg(ws.sheetLines[n])));
+            }
+            QCOMPARE(int(seen.size()), different);
         }
     }
 
