@@ -1,6 +1,6 @@
 // The frames drawn round the stop in turn are pictures only: an accessibility tool that asks what
-// lies under a point (as AT-SPI's hit test does, from the window down through childAt) finds the
-// button in turn, not a nameless frame over it, and the frames are nobody's accessible child.
+// lies under a point finds the button in turn, not a nameless frame over it, and the frames are
+// nobody's accessible child.
 #include "input/button_panel.h"
 #include "input/letter_board.h"
 #include "input/window_scanning.h"
@@ -17,15 +17,25 @@ using Method = AccessSettings::InputMethod;
 namespace {
 
 // What a hit test at `global` (screen coordinates) finds, going down from the window as deep
-// as the accessibility tree goes.
-QObject *hitAt(QWidget *window, QPoint global)
+// as the accessibility tree goes: Qt's own (childAt), and a tool's that takes at each level the
+// last child there, the one drawn on top.
+QObject *hitAt(QWidget *window, QPoint global, bool onTop)
 {
     QAccessibleInterface *at = QAccessible::queryAccessibleInterface(window);
     while (at) {
-        QAccessibleInterface *child = at->childAt(global.x(), global.y());
-        if (!child)
+        QAccessibleInterface *next = nullptr;
+        if (onTop) {
+            for (int i = 0; i < at->childCount(); ++i) {
+                QAccessibleInterface *child = at->child(i);
+                if (child && !child->state().invisible && child->rect().contains(global))
+                    next = child;
+            }
+        } else {
+            next = at->childAt(global.x(), global.y());
+        }
+        if (!next)
             break;
-        at = child;
+        at = next;
     }
     return at ? at->object() : nullptr;
 }
@@ -129,7 +139,8 @@ private slots:
         }
         QVERIFY2(!frames.isEmpty(), "no frame drawn over the button in turn");
 
-        QCOMPARE(hitAt(&window, centre), button);
+        QCOMPARE(hitAt(&window, centre, false), button);
+        QCOMPARE(hitAt(&window, centre, true), button);
         QAccessibleInterface *root = QAccessible::queryAccessibleInterface(&window);
         QVERIFY(inTree(root, button));
         for (QWidget *frame : frames)
