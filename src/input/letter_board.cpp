@@ -3,6 +3,7 @@
 #include "core/pupil_name.h"
 #include "input/auto_scanner.h"
 #include "input/button_panel.h"
+#include "input/highlight.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ QList<QStringList> LetterBoard::layout()
 }
 
 LetterBoard::LetterBoard(QWidget *parent)
-    : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this)), keyFrame_(new QFrame(this))
+    : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this)), keyFrame_(new TurnFrame(this))
 {
     setObjectName(QStringLiteral("LetterBoard"));
     // Large captions: the board is read from a distance, by pupils who may read slowly.
@@ -60,9 +61,8 @@ LetterBoard::LetterBoard(QWidget *parent)
         rows_ << indices;
     }
     panel_->setShowsFocus(true);
-    // Drawn over the keys and never in the way of a click.
+    // Drawn over the keys, never in the way of a click, and not in the accessibility tree.
     keyFrame_->setObjectName(QStringLiteral("Cornice"));
-    keyFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
     keyFrame_->hide();
     keyFrame_->installEventFilter(this);
     connect(panel_, &ButtonPanel::pressed, this, &LetterBoard::pressKey);
@@ -243,7 +243,7 @@ void LetterBoard::showTurn()
     PanelButton *inTurn = inRow_ ? panel_->button(rows_[row_][col_]) : nullptr;
     keyFrame_->setVisible(inTurn && (!scanner_ || scanner_->current() >= 0));
     if (inTurn) {
-        keyFrame_->setStyleSheet(QStringLiteral(".QFrame { border: %1px solid #000000; }").arg(highlightWidth_));
+        keyFrame_->setBorder(highlightWidth_);
         const QRect key(inTurn->mapTo(this, QPoint(0, 0)), inTurn->size());
         const int w = highlightWidth_;
         keyFrame_->setGeometry(key.adjusted(-w, -w, w, w));

@@ -7,6 +7,7 @@ class AutoScanner;
 class ButtonPanel;
 class QFrame;
 class QLabel;
+class TurnFrame;
 
 // An on-screen letter board for writing the pupil's name with a switch: A-Z, the accented vowels
 // of Italian names, apostrophe, space, "Cancella" (the last letter) and "Fine".
@@ -67,7 +68,7 @@ private:
 
     ButtonPanel *panel_;
     QList<QFrame *> rowFrames_;
-    QFrame *keyFrame_;           // the thick frame around the key in turn
+    TurnFrame *keyFrame_;        // the thick frame around the key in turn
     QList<QList<int>> rows_;     // button indices, row by row
     AutoScanner *scanner_ = nullptr;
     QString name_;

@@ -48,7 +48,7 @@ QSize referenceSize(const QWidget *window)
 
 // --- HighlightFrame ------------------------------------------------------------------------
 
-HighlightFrame::HighlightFrame(QWidget *window) : QWidget(window)
+HighlightFrame::HighlightFrame(QWidget *window) : TurnFrame(window)
 {
     setObjectName(QStringLiteral("CorniceTurno"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,6 +3,7 @@
 #include "core/access_settings.h"
 #include "input/auto_scanner.h"
 #include "input/button_panel.h"
+#include "input/highlight.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,7 @@ class LetterBoard;
 // with a yellow core, so it shows on light and dark faces alike. It never takes the mouse or
 // the focus and never changes a layout. It follows its button when the button or anything
 // around it moves or resizes.
-class HighlightFrame : public QWidget {
+class HighlightFrame : public TurnFrame {
     Q_OBJECT
 
 public:

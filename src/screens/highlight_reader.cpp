@@ -51,13 +51,13 @@ void HighlightReader::focusMoved(QWidget *now)
         return;
     }
     if (reading())
-        ctx_.speaker->say(keyPhrase(button->caption()));
+        ctx_.speaker->sayCaption(keyPhrase(button->caption()));
 }
 
 void HighlightReader::boardTurnMoved(const LetterBoard *board)
 {
     if (!reading())
         return;
-    ctx_.speaker->say(board->inRow() ? keyPhrase(board->keyInTurn())
-                                     : rowPhrase(LetterBoard::layout().value(board->rowInTurn())));
+    ctx_.speaker->sayCaption(board->inRow() ? keyPhrase(board->keyInTurn())
+                                            : rowPhrase(LetterBoard::layout().value(board->rowInTurn())));
 }

@@ -3,8 +3,17 @@
 #include "screens/app_context.h"
 #include "screens/highlight_reader.h"
 
+#include <utility>
+
 ProgramSpeech::ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs)
-    : ctx_(context), engineName_(engine), startLimitMs_(startLimitMs),
+    : ProgramSpeech(context, [engine, startLimitMs] {
+          return std::make_unique<TtsSpeaker>(engine, startLimitMs, nullptr);
+      })
+{
+}
+
+ProgramSpeech::ProgramSpeech(AppContext &context, VoiceMaker makeVoice)
+    : ctx_(context), makeVoice_(std::move(makeVoice)),
       previousAccessChanged_(context.accessChanged), reader_(new HighlightReader(context, this))
 {
     ctx_.speaker = this;
@@ -34,15 +43,41 @@ bool ProgramSpeech::available() const
 void ProgramSpeech::say(const QString &text)
 {
     start();
-    if (engine_->available())
+    if (engine_->available()) {
+        // The caption it cuts short is heard again after it.
+        if (!captionSounding_.isEmpty() && captionWaiting_.isEmpty())
+            captionWaiting_ = captionSounding_;
+        captionSounding_.clear();
+        phraseSounding_ = true;
         engine_->say(text);
-    else if (!engine_->settled())
+    } else if (!engine_->settled()) {
         waiting_ = text;
+        phraseSounding_ = true;
+    }
+}
+
+void ProgramSpeech::sayCaption(const QString &text)
+{
+    start();
+    if (phraseSounding_ || !engine_->settled())
+        captionWaiting_ = text;
+    else if (engine_->available())
+        speakCaption(text);
+}
+
+void ProgramSpeech::speakCaption(const QString &text)
+{
+    captionSounding_ = text;   // text may be captionWaiting_ itself
+    captionWaiting_.clear();
+    engine_->say(captionSounding_);
 }
 
 void ProgramSpeech::stop()
 {
     waiting_.clear();
+    captionWaiting_.clear();
+    captionSounding_.clear();
+    phraseSounding_ = false;
     if (engine_)
         engine_->stop();
 }
@@ -51,9 +86,10 @@ void ProgramSpeech::start() const
 {
     if (engine_)
         return;
-    engine_ = std::make_unique<TtsSpeaker>(engineName_, startLimitMs_, nullptr);
+    engine_ = makeVoice_();
     auto *self = const_cast<ProgramSpeech *>(this);
-    connect(engine_.get(), &TtsSpeaker::settledChanged, self, &ProgramSpeech::onSettled);
+    connect(engine_.get(), &Voice::settledChanged, self, &ProgramSpeech::onSettled);
+    connect(engine_.get(), &Voice::finished, self, &ProgramSpeech::onFinished);
 }
 
 void ProgramSpeech::followSettings()
@@ -67,7 +103,22 @@ void ProgramSpeech::followSettings()
 void ProgramSpeech::onSettled()
 {
     const QString text = std::exchange(waiting_, QString());
-    if (engine_->available() && !text.isEmpty() && ctx_.access.speech)
+    if (!engine_->available() || !ctx_.access.speech) {
+        stop();
+    } else if (!text.isEmpty()) {
         engine_->say(text);
+    } else {
+        phraseSounding_ = false;
+        if (!captionWaiting_.isEmpty())
+            speakCaption(captionWaiting_);
+    }
     emit engineSettled();
+}
+
+void ProgramSpeech::onFinished()
+{
+    phraseSounding_ = false;
+    captionSounding_.clear();
+    if (!captionWaiting_.isEmpty() && ctx_.access.speech && engine_->available())
+        speakCaption(captionWaiting_);
 }

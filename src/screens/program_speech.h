@@ -18,24 +18,33 @@ class HighlightReader;
 // at start when the settings have it on, when the settings turn it on, or when someone asks
 // whether it is available. A program without speech never wakes the speech daemon, and the
 // first window never waits for it. What is said while the engine is starting is said once it
-// is ready (the latest phrase only); without an engine, without an Italian voice or after an
-// engine error it stays silent and available() is false.
+// is ready (the latest phrase, then the latest caption); without an engine, without an Italian
+// voice or after an engine error it stays silent and available() is false.
+//
+// The drill's phrases are heard whole: a caption of the scan that comes while a phrase is being
+// said waits until the engine tells that the phrase is over (Voice::finished), and a caption
+// that a phrase cut short is said again after it. Only the latest caption waits.
 class ProgramSpeech : public QObject, public Speaker {
     Q_OBJECT
 
 public:
+    using VoiceMaker = std::function<std::unique_ptr<Voice>()>;
+
     explicit ProgramSpeech(AppContext &context)
         : ProgramSpeech(context, QString::fromLatin1(TtsSpeaker::kEngine), TtsSpeaker::kStartLimitMs)
     {}
     ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs);
+    // With a voice of one's own (the tests' fake), made when speech is first wanted.
+    ProgramSpeech(AppContext &context, VoiceMaker makeVoice);
     ~ProgramSpeech() override;
 
     bool available() const override;
     void say(const QString &text) override;
+    void sayCaption(const QString &text) override;
     void stop() override;
 
     // The engine, once started; none before.
-    TtsSpeaker *engine() const { return engine_.get(); }
+    Voice *engine() const { return engine_.get(); }
 
 signals:
     // Once, when the started engine turns out ready or not.
@@ -45,13 +54,17 @@ private:
     void start() const;
     void followSettings();
     void onSettled();
+    void onFinished();
+    void speakCaption(const QString &text);
 
     AppContext &ctx_;
-    QString engineName_;
-    int startLimitMs_;
+    VoiceMaker makeVoice_;
     std::function<void()> previousAccessChanged_;
     HighlightReader *reader_;
     // Started from available(), which does not change what the program says.
-    mutable std::unique_ptr<TtsSpeaker> engine_;
-    QString waiting_;
+    mutable std::unique_ptr<Voice> engine_;
+    QString waiting_;            // the phrase to say once the engine is ready
+    bool phraseSounding_ = false;   // a phrase handed over (or waiting for the engine), not over
+    QString captionSounding_;    // the caption being said, until it is over
+    QString captionWaiting_;     // the caption to say once the phrase is over
 };

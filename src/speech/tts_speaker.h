@@ -1,9 +1,8 @@
 #pragma once
 
-#include "speech/speaker.h"
+#include "speech/voice.h"
 
 #include <QObject>
-#include <QPointer>
 
 class QThread;
 class QTimer;
@@ -13,10 +12,14 @@ class TtsWorker;
 // Without that engine, without an Italian voice, after an engine error, or when the engine does
 // not answer in time it is not available and stays silent.
 //
+// The Italian voice is chosen before the engine is judged: an engine that starts in its error
+// state because the system's language has no voice (LANG=C) speaks once given the Italian one.
+//
 // Opening speech-dispatcher waits for its daemon, which may never answer: the engine lives on a
 // thread of its own, so the interface never waits for it. Until the engine is ready, nothing is
-// spoken.
-class TtsSpeaker : public QObject, public Speaker {
+// spoken. finished() follows the engine's own state (speaking, then ready again) for the last
+// text given; a text cut short by a newer one does not count.
+class TtsSpeaker : public Voice {
     Q_OBJECT
 
 public:
@@ -30,22 +33,17 @@ public:
     ~TtsSpeaker() override;
 
     bool available() const override { return ready_ && problem_.isEmpty(); }
+    bool settled() const override { return ready_ || !problem_.isEmpty(); }
+    QString problem() const override { return problem_; }
     void say(const QString &text) override;
     void stop() override;
 
-    // Whether the engine has answered (or been given up); problem() then tells why speech is
-    // not available, empty when it is.
-    bool settled() const { return ready_ || !problem_.isEmpty(); }
-    QString problem() const { return problem_; }
     // The thread the engine lives on (it may outlive the speaker while a daemon keeps it waiting).
     QThread *engineThread() const { return thread_; }
 
-signals:
-    // Once, when the engine turns out ready or not.
-    void settledChanged();
-
 private:
     void onReady(bool ok, const QString &problem);
+    void onSaid(quint64 id);
     void giveUp(const QString &why);
 
     QThread *thread_ = nullptr;
@@ -53,4 +51,6 @@ private:
     QTimer *limit_ = nullptr;
     bool ready_ = false;
     QString problem_;
+    // Each text handed to the engine is numbered: only the end of the last one is told.
+    quint64 lastSaid_ = 0;
 };

@@ -3,6 +3,7 @@
 
     atspi_press.py buttons PID GEOMETRY   checks the buttons of the program's active window
     atspi_press.py press PID CAPTION...   presses the buttons named CAPTION through their action
+    atspi_press.py at PID X Y             tells what the tree holds at a point of the screen
 
 `buttons` holds the accessibility tree against the program's own geometry table (written just
 before, see docs/testing.md): every push button the table shows in the active window must be in
@@ -15,7 +16,12 @@ a line, in the tree's order.
 pressable and runs its "Press" action once, as a screen reader or a switch-access tool would;
 with several captions, one after the other.
 
-Both wait (up to ATSPI_TIMEOUT seconds, 15 by default) for the program to be on the bus with an
+`at` finds what lies on top at the point X, Y of the screen, as a screen reader or a
+switch-access tool does under the pointer (a hit test): down from the active window, at each
+level the last child on show there (later siblings are drawn over earlier ones). It prints its
+role and name, tab apart.
+
+All wait (up to ATSPI_TIMEOUT seconds, 15 by default) for the program to be on the bus with an
 active window; exit 1 with a message on any mismatch.
 """
 
@@ -198,9 +204,34 @@ def press(pid, caption):
         fail(f"the press action of '{caption}' was refused")
 
 
+def at_point(pid, x, y):
+    """The role and name of what lies on top at x, y on the screen in the active window."""
+    frame = wait_active_frame(pid)
+
+    def contains(acc):
+        ex, ey, ew, eh = extents(acc)
+        return ex <= x < ex + ew and ey <= y < ey + eh
+
+    found = frame
+    while True:
+        # Of the children on show at the point, the last one: later siblings are drawn over
+        # earlier ones, so it is the one on top.
+        on_top = None
+        for i in range(found.childCount):
+            child = found.getChildAtIndex(i)
+            if child is not None and has_state(child, pyatspi.STATE_SHOWING) and contains(child):
+                on_top = child
+        if on_top is None:
+            break
+        found = on_top
+    print(f"{found.getRoleName()}\t{found.name}")
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "buttons":
         check_buttons(int(argv[2]), argv[3])
+    elif len(argv) == 5 and argv[1] == "at":
+        at_point(int(argv[2]), int(argv[3]), int(argv[4]))
     elif len(argv) >= 4 and argv[1] == "press":
         for caption in argv[3:]:
             press(int(argv[2]), caption)

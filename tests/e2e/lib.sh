@@ -689,15 +689,11 @@ e2e_scan_to() {
         awk -F'\t' '!/^#/ && $9 == 1 && $2 != "QMainWindow" { print $3 }' "$E2E_TMP/geometry.now" | head -n 1)'"
 }
 
-# e2e_problem_answer: the answer to the problem the exercise screen shows in the last table,
-# worked out from its cells as a pupil would: a number, or "=", "<" or ">". The five cells of the
-# problem frame on show go, left to right as they lie and the answer cell as "?", to the tests'
-# solver (solve_problem.cpp; $E2E_SOLVE_PROBLEM, or the one built beside the program). Fails if
-# no problem is on show or it has no single answer.
-e2e_problem_answer() {
-    local solver=${E2E_SOLVE_PROBLEM:-$(dirname "$E2E_PROGRAM")/../e2e_solve_problem} cells answer
-    [ -x "$solver" ] || e2e_fail "no problem solver at $solver (build e2e_solve_problem)"
-    cells=$(awk -F'\t' '
+# e2e_problem_cells: the five cells of the problem frame the exercise screen shows in the last
+# table, left to right as they lie, one a line, the answer cell as "?". Returns 1 if no problem
+# is on show.
+e2e_problem_cells() {
+    awk -F'\t' '
         !/^#/ && $3 ~ /^\/FrmOperativo\// && !($1 in x) { x[$1] = $4 + 0; t[$1] = $12 }
         END {
             if ("lblRisultato1" in x) { split("LblNumero1 LblSegno LblNumero2 LblUguale lblRisultato1", cell, " "); answer = "lblRisultato1" }
@@ -709,7 +705,17 @@ e2e_problem_answer() {
                     if (x[cell[j]] < x[cell[i]]) { s = cell[i]; cell[i] = cell[j]; cell[j] = s }
             }
             for (i = 1; i <= 5; i++) print cell[i] == answer ? "?" : t[cell[i]]
-        }' "$E2E_TMP/geometry.now") || e2e_fail "no problem on the exercise screen to answer"
+        }' "$E2E_TMP/geometry.now"
+}
+
+# e2e_problem_answer: the answer to the problem the exercise screen shows in the last table,
+# worked out from its cells (e2e_problem_cells) as a pupil would: a number, or "=", "<" or ">".
+# The cells go to the tests' solver (solve_problem.cpp; $E2E_SOLVE_PROBLEM, or the one built
+# beside the program). Fails if no problem is on show or it has no single answer.
+e2e_problem_answer() {
+    local solver=${E2E_SOLVE_PROBLEM:-$(dirname "$E2E_PROGRAM")/../e2e_solve_problem} cells answer
+    [ -x "$solver" ] || e2e_fail "no problem solver at $solver (build e2e_solve_problem)"
+    cells=$(e2e_problem_cells) || e2e_fail "no problem on the exercise screen to answer"
     mapfile -t cells <<<"$cells"
     answer=$("$solver" "${cells[@]}") || e2e_fail "no answer to the problem on the exercise screen"
     printf '%s\n' "$answer"

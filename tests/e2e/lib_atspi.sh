@@ -58,7 +58,8 @@ E2E_ATSPI_GROUPS=()
 
 # e2e_atspi ARGS...: atspi_press.py for the running program (see that file): "buttons" checks
 # the active window's buttons against a fresh geometry table and prints their names, "press
-# CAPTION..." presses those buttons in turn through their accessible action.
+# CAPTION..." presses those buttons in turn through their accessible action, "at X Y" prints the
+# role and name of what the tree holds at that point of the screen.
 e2e_atspi() {
     case $1 in
         buttons)
@@ -66,6 +67,7 @@ e2e_atspi() {
             "$E2E_ATSPI_PYTHON" "$E2E_LIB_DIR/atspi_press.py" buttons "$E2E_PROGRAM_PID" "$E2E_TMP/geometry.now"
             ;;
         press) shift; "$E2E_ATSPI_PYTHON" "$E2E_LIB_DIR/atspi_press.py" press "$E2E_PROGRAM_PID" "$@" ;;
+        at) shift; "$E2E_ATSPI_PYTHON" "$E2E_LIB_DIR/atspi_press.py" at "$E2E_PROGRAM_PID" "$@" ;;
         *) e2e_fail "e2e_atspi: unknown command '$1'" ;;
     esac
 }

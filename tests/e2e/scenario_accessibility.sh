@@ -118,3 +118,26 @@ e2e_wait_active /FrmAttestato
 e2e_atspi press "FINE SESSIONE" || e2e_fail "FINE SESSIONE through AT-SPI"
 e2e_wait_exit 10
 e2e_assert_eq "$E2E_EXIT_CODE" 0 "exit code"
+
+# With two switches a thick frame is drawn round the button that has the focus. It is a picture
+# only: a hit test at the centre of the framed button (as a tool asks what lies under the
+# pointer) finds that button, named with its caption, not a nameless frame over it; so after
+# SPACE too, on the next button.
+e2e_new_workdir
+printf '[ingresso]\nmetodo=due-sensori\n' >"$E2E_WORKDIR/OPERAZIONI.ini"
+e2e_start_program
+e2e_wait_window OPERAZIONI
+e2e_wait_field /frmInizio/client/Frame1/Option1\(0\) focus 1
+e2e_wait_field mnuSchede enabled 1
+for name in 'Option1(0)' 'Option1(1)'; do
+    [ "$name" = 'Option1(0)' ] || e2e_key space
+    path=/frmInizio/client/Frame1/$name
+    e2e_wait_field "$path" focus 1
+    e2e_poll 10 eval 'e2e_dump && e2e_row CorniceTurno >/dev/null' || e2e_fail "no frame round $name"
+    x=$(e2e_field "$path" cx)
+    y=$(e2e_field "$path" cy)
+    caption=$(e2e_field "$path" text)
+    hit=$(e2e_atspi at "$x" "$y") || e2e_fail "hit test at the centre of $name"
+    e2e_assert_eq "$hit" "push button"$'\t'"$caption" "what the tree holds at the centre of the framed $name"
+done
+e2e_screenshot two_switches_frame

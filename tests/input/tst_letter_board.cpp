@@ -73,7 +73,7 @@ private slots:
             QCOMPARE(b.board.rowInTurn(), 0);
             for (int i = 0; i < at.y(); ++i)
                 b.keyToFocus(Qt::Key_Space);
-            QVERIFY(!b.board.findChild<QFrame *>(QStringLiteral("Cornice"))->isVisible());
+            QVERIFY(!b.board.findChild<QWidget *>(QStringLiteral("Cornice"))->isVisible());
             b.keyToFocus(Qt::Key_Return);
             QVERIFY(b.board.inRow());
             for (int i = 0; i < at.x(); ++i)
@@ -83,7 +83,7 @@ private slots:
             // thick frame stands around the key.
             PanelButton *inTurn = key(b.board, caption);
             QCOMPARE(QApplication::focusWidget(), inTurn);
-            auto *frame = b.board.findChild<QFrame *>(QStringLiteral("Cornice"));
+            auto *frame = b.board.findChild<QWidget *>(QStringLiteral("Cornice"));
             QVERIFY(frame && frame->isVisible());
             const QRect around = frame->geometry();
             QVERIFY(around.contains(QRect(inTurn->mapTo(&b.board, QPoint(0, 0)), inTurn->size())));

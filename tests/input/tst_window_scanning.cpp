@@ -349,7 +349,7 @@ private slots:
         s.timer.advance(1000);            // its second key
         const QString key = board->keyInTurn();
         // The key in turn framed as thick as the settings say: 12 px, large, at 1280 x 800.
-        auto *cornice = board->findChild<QFrame *>("Cornice");
+        auto *cornice = board->findChild<QWidget *>("Cornice");
         QVERIFY(cornice && cornice->isVisible());
         PanelButton *keyButton = nullptr;
         for (PanelButton *b : board->findChildren<PanelButton *>())

@@ -9,11 +9,15 @@
 #include "input/support_fake_scan_timer.h"
 #include "screens/exercise_screen.h"
 #include "screens/highlight_reader.h"
+#include "screens/program_speech.h"
 #include "speech/phrases.h"
 #include "support/fake_speaker.h"
+#include "support/fake_voice.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <memory>
 
 using Method = ExerciseHands::Method;
 
@@ -272,6 +276,50 @@ private slots:
                                        : (QStringList{">", "<", "="}));
         QTest::qWait(20);
         QCOMPARE(speaker.said, read);
+    }
+
+    // With "leggi il tasto evidenziato" the problem and the verdict are heard whole: the keys
+    // the pupil reaches meanwhile are not read over them. The engine (a fake that finishes when
+    // told) is still saying the problem while SPACE moves twice: nothing more is said until the
+    // problem is over, then the key the highlight is on. The same after a wrong answer.
+    void captionsWaitForTheProblemAndTheVerdict()
+    {
+        TestApp app;
+        prepare(app, 4, 1, 1, nullptr, true);
+        app.context.access.readHighlighted = true;
+        app.context.access.inputMethod = AccessSettings::InputMethod::TwoSwitches;
+        FakeVoice *voice = nullptr;
+        ProgramSpeech speech(app.context, [&] {
+            auto made = std::make_unique<FakeVoice>();
+            voice = made.get();
+            return made;
+        });
+        QVERIFY(voice);
+        Drill drill(app);
+        const ExerciseEyes eyes(drill.screen);
+        const QString problem = phraseFor(eyes.problemReading(), true);
+        QTRY_VERIFY(!voice->said.isEmpty());
+        QCOMPARE(voice->said, QStringList{problem});
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(eyes.focusCaption(), QStringLiteral("2"));
+        QCoreApplication::processEvents();
+        QCOMPARE(voice->said, QStringList{problem});
+        voice->finish();
+        QCOMPARE(voice->said, (QStringList{problem, "due"}));
+
+        ExerciseHands hands(drill.screen, Method::Mouse);
+        QVERIFY2(hands.type(wrongAnswerFor(solveReading(eyes.problemReading()))), qPrintable(hands.error));
+        QVERIFY2(hands.press(QStringLiteral("Verifica")), qPrintable(hands.error));
+        const QString verdict = QStringLiteral("Errato. Ti aiuto?");
+        QTRY_VERIFY(voice->said.contains(verdict));
+        const QString focus = eyes.focusCaption();
+        QVERIFY(!focus.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(voice->said.last(), verdict);
+        voice->finish();
+        QCOMPARE(voice->said.last(), keyPhrase(focus));
     }
 
     // The automatic scan moves the highlight by itself: each stop it reaches is read too.

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// Listens instead of speaking: what the program said, in order. Unavailable on request, like a
-// machine without a speech engine.
+// Listens instead of speaking: what the program said, phrases and captions alike, in order.
+// Unavailable on request, like a machine without a speech engine.
 class FakeSpeaker : public Speaker {
 public:
     bool isAvailable = true;
@@ -18,5 +18,6 @@ public:
         if (isAvailable)
             said << text;
     }
+    void sayCaption(const QString &text) override { say(text); }
     void stop() override { ++stops; }
 };
