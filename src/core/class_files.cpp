@@ -34,12 +34,15 @@ ClassFilesChoice chooseClassFilesFolder(const QString &currentFolder, bool userF
     const QString current = QDir(currentFolder).absolutePath();
     if (!userFolderAsked && canWriteIn(current))
         return {current, {}};
+    QString folder = current;
     if (!userDataFolder.isEmpty()) {
-        const QString folder = QDir(userDataFolder).absolutePath();
+        folder = QDir(userDataFolder).absolutePath();
         if (QDir().mkpath(folder) && canWriteIn(folder))
             return {folder, {}};
     }
-    return {current,
+    // The folder that could not be made stays the place: nothing is written anywhere else (not
+    // in the home folder a menu starts the program in), as the message says.
+    return {folder,
             QStringLiteral("Non è possibile creare la cartella dei dati %1.\n"
                            "Gli esercizi si possono fare, ma le scelte e il registro della classe "
                            "non saranno conservati.")

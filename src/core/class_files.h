@@ -23,8 +23,9 @@ struct ClassFilesChoice {
 
 // Decides the folder at start. `userFolderAsked`: the command line asked for the user's data
 // folder. `userDataFolder`: that folder (QStandardPaths::AppDataLocation), made here when it
-// is chosen and missing. When it cannot be made either, the current folder stays and
-// `problem` says that the drills will not be kept.
+// is chosen and missing. When it cannot be made either, `problem` says that the drills will not
+// be kept, and `folder` is that folder (nothing can be written there), or the current folder
+// when no user folder is known.
 ClassFilesChoice chooseClassFilesFolder(const QString &currentFolder, bool userFolderAsked,
                                         const QString &userDataFolder);
 

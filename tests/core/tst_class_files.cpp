@@ -46,16 +46,17 @@ void TestClassFiles::choosesTheFolder_data()
     QTest::addColumn<bool>("userAsked");
     QTest::addColumn<QString>("user");         // "new" (two levels to make), "existing",
                                                // "under a file", "unknown" (no home)
-    QTest::addColumn<QString>("expected");     // "current", "user", "current with a message"
+    QTest::addColumn<QString>("expected");     // "current", "user", "user with a message",
+                                               // "current with a message"
 
     QTest::newRow("writable folder") << "writable" << false << "new" << "current";
     QTest::newRow("menu entry, first start") << "writable" << true << "new" << "user";
     QTest::newRow("menu entry, later starts") << "writable" << true << "existing" << "user";
     QTest::newRow("current folder gone") << "missing" << false << "new" << "user";
     QTest::newRow("menu entry, user folder cannot be made")
-        << "writable" << true << "under a file" << "current with a message";
+        << "writable" << true << "under a file" << "user with a message";
     QTest::newRow("folder gone, user folder cannot be made")
-        << "missing" << false << "under a file" << "current with a message";
+        << "missing" << false << "under a file" << "user with a message";
     QTest::newRow("folder gone, no user folder known")
         << "missing" << false << "unknown" << "current with a message";
 }
@@ -88,6 +89,13 @@ void TestClassFiles::choosesTheFolder()
         QCOMPARE(choice.folder, userFolder);
         QVERIFY(QFileInfo(userFolder).isDir());
         QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
+    } else if (expected == QLatin1String("user with a message")) {
+        // The folder that cannot be made, so that nothing lands in the current one (the home
+        // folder, from the menu) although the message says nothing is kept.
+        QCOMPARE(choice.folder, userFolder);
+        QVERIFY(!QFileInfo::exists(userFolder));
+        QVERIFY(choice.problem.contains(QStringLiteral("non saranno conservati")));
+        QVERIFY(choice.problem.contains(userFolder));
     } else {
         QCOMPARE(choice.folder, currentFolder);
         if (expected == QLatin1String("current")) {
@@ -96,7 +104,6 @@ void TestClassFiles::choosesTheFolder()
             QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("home"))));
         } else {
             QVERIFY(choice.problem.contains(QStringLiteral("non saranno conservati")));
-            QVERIFY(choice.problem.contains(userFolder));
         }
     }
 }
