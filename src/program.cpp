@@ -115,11 +115,11 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     // A class named on the command line is a copy of the program under that name.
     state.exeBaseName = line.className.isEmpty() ? programName : line.className;
     // The user's data folder is the package's, whatever the program file or the class is
-    // called (AppDataLocation would follow the program file's name).
+    // called (AppDataLocation would follow the program file's name); none without a home.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const ClassFilesChoice folder = chooseClassFilesFolder(
         QDir::currentPath(), line.userFolder,
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/operazioni"));
+        dataHome.isEmpty() ? QString() : dataHome + QStringLiteral("/operazioni"));
     setClassFilesFolder(folder.folder);
     ScreenRegistry registry;
     SystemClock clock;
