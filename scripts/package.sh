@@ -16,8 +16,13 @@ version=$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)
 src=$out/operazioni-$version
 rm -rf "$out"
 mkdir -p "$src"
-(cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - 2>/dev/null) |
-    tar -xf - -C "$src"
+if command -v git >/dev/null && git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf -) |
+        tar -xf - -C "$src"
+else
+    tar -C "$ROOT" --exclude='./build*' --exclude=./artifacts --exclude=./.git -cf - . |
+        tar -xf - -C "$src"
+fi
 flags=
 command -v ccache >/dev/null && flags=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 (cd "$src" && OPERAZIONI_CMAKE_FLAGS=$flags dpkg-buildpackage -b -us -uc) >"$out/build.log" 2>&1 || {
