@@ -22,7 +22,7 @@ PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev debhelper"
 # bus, the AT-SPI bus and its Python client for the accessibility scenario.
 TEST_PACKAGES="$PACKAGE_PACKAGES xvfb xauth xdotool x11-utils openbox imagemagick cups cups-client \
 printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev desktop-file-utils librsvg2-bin \
-appstream lintian groff-base dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
+appstream lintian dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

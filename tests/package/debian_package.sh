@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, checked quickly: debian/rules makes it from the program already built
 # here (OPERAZIONI_PREBUILT) instead of building it again, then
-#  - lintian finds no error and no warning (the release build's hardening flags are the one thing
-#    this build cannot show: scripts/package.sh and scripts/debian-check.sh build it for real);
+#  - lintian finds no error and no warning (the release build, with the distribution's
+#    compiler flags, is checked by scripts/package.sh and scripts/debian-check.sh);
 #  - it depends only on what the program cannot start without: speech, the print server and
 #    Qt's Italian texts are recommended;
 #  - it holds the program, its manual page, the menu entry named by the AppStream id, a valid
@@ -30,9 +30,8 @@ tar -C "$src" --exclude='./build*' --exclude=./artifacts --exclude=./.git -cf - 
 deb=$(ls "$work"/operazioni_*.deb)
 ls "$work"/operazioni-dbgsym_*.*deb >/dev/null 2>&1 || fail "no debug-symbol package beside $deb"
 
-# The hardening of the release build is checked where the release build is made.
-lintian --fail-on error,warning --suppress-tags hardening-no-relro,hardening-no-pie \
-    "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian"; }
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian"; }
 grep -E '^[EW]:' "$work/lintian.log" && fail "lintian reports errors or warnings"
 
 depends=$(dpkg-deb -f "$deb" Depends)
