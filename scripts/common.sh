@@ -14,8 +14,9 @@ control_packages() {
 # Besides: libcups2, which the printing code opens at run time (Qt's print support depends on it,
 # so the package needs not name it).
 RUN_PACKAGES="$(control_packages Build-Depends) $(control_packages Depends) $(control_packages Recommends) libcups2"
-# Making the .deb with the distribution's tools (scripts/package.sh).
-PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev debhelper"
+# Making the .deb with the distribution's tools (scripts/package.sh; dpkg-buildpackage asks for
+# build-essential besides the Build-Depends).
+PACKAGE_PACKAGES="$RUN_PACKAGES build-essential dpkg-dev debhelper"
 # And what the tests need besides: an X server and window manager, a CUPS server with a PDF
 # queue, PDF text extraction, screenshots, sanitizer and fuzzer runtimes, and the checks of the
 # menu entry, the icon, the AppStream file, the manual page and the package (lintian); a session
