@@ -1,22 +1,29 @@
 # Shared by run.sh, test.sh and package.sh: installing what is missing with apt-get, and building.
 
-# Packages to build and run the program; speech goes through speech-dispatcher to espeak-ng
-# (Qt's speech module asks CMake for QmlIntegration, which comes with qt6-declarative-dev). The
-# record book needs Qt's SQLite driver, SQLite's own headers (for its backup) and the charts;
-# Debian's charts package does not pull in the OpenGL headers its CMake files ask for.
-RUN_PACKAGES="g++ cmake ninja-build qt6-base-dev libxkbcommon-dev fonts-liberation fonts-dejavu-core \
-qt6-translations-l10n libcups2 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin speech-dispatcher \
-speech-dispatcher-espeak-ng libqt6sql6-sqlite libsqlite3-dev qt6-charts-dev libqt6opengl6-dev"
-# Making the .deb: dpkg-shlibdeps finds the libraries it needs, and CPack asks `file` which of
-# the installed files are programs.
-PACKAGE_PACKAGES="$RUN_PACKAGES dpkg-dev file"
+# control_packages FIELD: the packages a field of debian/control names (Build-Depends, Depends,
+# Recommends), without versions, alternatives after the first, or dh's ${...} placeholders;
+# debhelper-compat only matters to the package build.
+control_packages() {
+    sed -n "/^$1:/,/^[A-Za-z-]*:/p" "$ROOT/debian/control" | sed "1s/^$1://; /^[A-Za-z-]*:/d" |
+        tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/\[.*\]//; s/^[[:space:]]*//; s/[[:space:]]*$//' |
+        grep -v -e '^$' -e '^\${' -e '^debhelper-compat' | sort -u | xargs
+}
+
+# The package lists come from debian/control, the one list of what the program needs:
+# building it (Build-Depends), starting it (Depends) and its speech and printing (Recommends).
+# Besides: libcups2, which the printing code opens at run time (Qt's print support depends on it,
+# so the package needs not name it).
+RUN_PACKAGES="$(control_packages Build-Depends) $(control_packages Depends) $(control_packages Recommends) libcups2"
+# Making the .deb with the distribution's tools (scripts/package.sh; dpkg-buildpackage asks for
+# build-essential besides the Build-Depends).
+PACKAGE_PACKAGES="$RUN_PACKAGES build-essential dpkg-dev debhelper"
 # And what the tests need besides: an X server and window manager, a CUPS server with a PDF
 # queue, PDF text extraction, screenshots, sanitizer and fuzzer runtimes, and the checks of the
-# menu entry, the icon and the package; a session bus, the AT-SPI bus and its Python client for
-# the accessibility scenario.
+# menu entry, the icon, the AppStream file, the manual page and the package (lintian); a session
+# bus, the AT-SPI bus and its Python client for the accessibility scenario.
 TEST_PACKAGES="$PACKAGE_PACKAGES xvfb xauth xdotool x11-utils openbox imagemagick cups cups-client \
 printer-driver-cups-pdf poppler-utils clang libclang-rt-14-dev desktop-file-utils librsvg2-bin \
-dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
+appstream lintian dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

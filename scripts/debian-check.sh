@@ -4,8 +4,15 @@
 #   root   - `bash scripts/test.sh` as root, in a fresh system where nothing is installed;
 #   user   - the same as a normal user who has sudo (without a password, so that the printer
 #            scenarios can start their CUPS server too);
-#   deb    - builds the .deb with scripts/package.sh, installs it with apt-get on another fresh
-#            system, checks that nothing it loads is missing and that it opens its window.
+#   deb    - builds the .deb with scripts/package.sh (dpkg-buildpackage, then lintian: no error,
+#            no warning) and validates its AppStream file; installs it with apt-get, without
+#            its recommendations, on another fresh system and checks that nothing it loads is
+#            missing; then, as an ordinary user in a private X server, starts the program from
+#            the menu entry's Exec line and plays a short drill through the accessibility bus
+#            (scripts/debian-check-drill.sh): the objectives file and the record book are in
+#            ~/.local/share/operazioni/ and nothing new is in the home folder; started from /
+#            the drill goes to the same book, and --classe 3A keeps its own files. Finally
+#            `apt-get purge` leaves the user's data as it was.
 # Usage (as root): bash scripts/debian-check.sh [root] [user] [deb]   (all three by default)
 # The systems live in $DEBIAN_CHECK_DIR (/var/tmp/operazioni-debian); logs go to
 # artifacts/debian-check/.
@@ -96,39 +103,41 @@ for check in "${CHECKS[@]}"; do
         fi
         ;;
     deb)
+        ok=1
         fresh build
         clone_into build /src
-        run_in build "cd /src && bash scripts/package.sh" >"$LOGS/deb.log" 2>&1
-        deb=$(ls "$DIR"/build/src/build-package/operazioni_*.deb)
+        run_in build "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian appstream >/dev/null &&
+                      cd /src && bash scripts/package.sh" >"$LOGS/deb.log" 2>&1 || ok=0
+        deb=$(ls "$DIR"/build/src/build-package/operazioni_*.deb 2>/dev/null || true)
+        if [ -z "$deb" ]; then
+            result deb FAILED $((SECONDS - start))
+            continue
+        fi
+        run_in build "cd /tmp && rm -rf x && dpkg-deb -x /src/build-package/$(basename "$deb") x &&
+                      appstreamcli validate --no-net --strict x/usr/share/metainfo/*.metainfo.xml &&
+                      lintian --fail-on error,warning --info /src/build-package/$(basename "$deb")" >>"$LOGS/deb.log" 2>&1 || ok=0
         fresh install
         cp "$deb" "$DIR/install/tmp/"
+        cp "$ROOT/tests/e2e/atspi_press.py" "$DIR/install/tmp/"
         # Only what the package declares: then every library it loads must be there, the X11
         # platform plugin included, before anything else is installed.
-        ok=1
         run_in install "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/$(basename "$deb") >/dev/null &&
                     dpkg -L operazioni &&
                     ! { ldd /usr/bin/OPERAZIONI /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so | grep 'not found'; } &&
-                    fc-match Arial && fc-match 'Courier New'" >>"$LOGS/deb.log" 2>&1 || ok=0
-        # Then an X server to start it in, the way the menu entry does, on a display nobody uses
-        # (the abstract X sockets are shared with the machine).
+                    fc-match Arial && fc-match 'Courier New' && OPERAZIONI --version" >>"$LOGS/deb.log" 2>&1 || ok=0
+        # Then an X server, a window manager and the accessibility bus, on a display nobody uses
+        # (the abstract X sockets are shared with the machine), and a teacher's account.
         n=170
         while grep -q "X11-unix/X$n\$" /proc/net/unix || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-        cat >"$DIR/install/tmp/start.sh" <<EOF
-set -e
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null
-cmd=\$(sed -n 's/^Exec=//p' /usr/share/applications/operazioni.desktop)
-Xvfb :$n -screen 0 1280x800x24 -nolisten tcp &
-x=\$!
-for i in \$(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-cd /tmp
-DISPLAY=:$n \$cmd &
-p=\$!
-found=\$(DISPLAY=:$n timeout 20 xdotool search --sync --onlyvisible --name '^OPERAZIONI\$' || true)
-kill \$p \$x
-echo "window: \${found:-none}"
-[ -n "\$found" ]
-EOF
-        run_in install "bash /tmp/start.sh" >>"$LOGS/deb.log" 2>&1 || ok=0
+        run_in install "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb openbox dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 sqlite3 >/dev/null &&
+                        useradd -m -s /bin/bash maestra" >>"$LOGS/deb.log" 2>&1 || ok=0
+        sed "s/@DISPLAY@/$n/g" "$ROOT/scripts/debian-check-drill.sh" >"$DIR/install/tmp/drill.sh"
+        run_in install "su - maestra -c 'bash /tmp/drill.sh'" >>"$LOGS/deb.log" 2>&1 || ok=0
+        # Purging the package leaves every user's data as it was.
+        run_in install "DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq operazioni >/dev/null &&
+                        ! dpkg -s operazioni >/dev/null 2>&1 &&
+                        cd /home/maestra/.local/share/operazioni && sha256sum -c /tmp/data.sums &&
+                        echo 'ok: the data is untouched by apt-get purge'" >>"$LOGS/deb.log" 2>&1 || ok=0
         if [ $ok = 1 ]; then result deb passed $((SECONDS - start)); else result deb FAILED $((SECONDS - start)); fi
         ;;
     *) echo "unknown check: $check" >&2; exit 2 ;;

@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include "core/access_settings.h"
+#include "core/class_files.h"
+#include "core/command_line.h"
 #include "core/clock.h"
 #include "core/drill_settings.h"
 #include "core/program_state.h"
@@ -14,6 +16,7 @@
 #include "screens/exercise_screen.h"
 #include "record/record_book.h"
 #include "screens/main_screen.h"
+#include "screens/message_panel.h"
 #include "screens/program_speech.h"
 #include "screens/program_style.h"
 #include "screens/record_keeper.h"
@@ -23,6 +26,9 @@
 #include "screens/worksheet_screen.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QList>
 #include <QTranslator>
@@ -85,6 +91,26 @@ void releaseStartupMessages()
 
 int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
 {
+    // The command line first: --help and --version answer at a console with no desktop.
+    const QString programName = baseNameOfProgram(QString::fromLocal8Bit(argv[0]));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = readCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(helpText(programName).toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(versionText(programName).toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fputs((line.problem + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     qtHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
     releaseStartupMessages();
@@ -98,7 +124,15 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
         app.installTranslator(&qtItalian);
 
     ProgramState state;
-    state.exeBaseName = baseNameOfProgram(QString::fromLocal8Bit(argv[0]));
+    // A class named on the command line is a copy of the program under that name.
+    state.exeBaseName = line.className.isEmpty() ? programName : line.className;
+    // The user's data folder is the package's, whatever the program file or the class is
+    // called (AppDataLocation would follow the program file's name); none without a home.
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const ClassFilesChoice folder = chooseClassFilesFolder(
+        QDir::currentPath(), line.userFolder,
+        dataHome.isEmpty() ? QString() : dataHome + QStringLiteral("/operazioni"));
+    setClassFilesFolder(folder.folder);
     ScreenRegistry registry;
     SystemClock clock;
     Random random(clock);
@@ -125,14 +159,21 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
         scanning.setSettings(context.access);
     };
     // The class's record book, beside the objectives file; opened when first needed.
-    RecordBook book(RecordBook::fileNameFor(state.exeBaseName));
+    RecordBook book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
     RecordKeeper keeper(context, book);
-    context.recordKeeper = &keeper;
+    // With nowhere to keep it, the one message above says so; the book says nothing more.
+    if (folder.problem.isEmpty())
+        context.recordKeeper = &keeper;
     // The speech engine starts only once speech is wanted.
     ProgramSpeech speech(context);
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();
+    // Nowhere to keep the drills: said once, and the drills go on.
+    if (!folder.problem.isEmpty())
+        QTimer::singleShot(0, mainScreen, [mainScreen, &state, problem = folder.problem] {
+            showMessage(mainScreen, state.exeBaseName, problem);
+        });
     const int status = app.exec();
     // A print server that never answered still holds a thread inside the print library, with
     // its locks and a reference to the printer above. Tearing those down under it could hang or

@@ -1,5 +1,7 @@
 #include "core/access_settings.h"
 
+#include "core/class_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -65,7 +67,7 @@ QString accessSettingsFileName(const ProgramState &state)
 
 QString accessSettingsPath(const ProgramState &state)
 {
-    return QDir::current().filePath(accessSettingsFileName(state));
+    return classFilesFolder().filePath(accessSettingsFileName(state));
 }
 
 AccessSettings loadAccessSettings(const QString &path)

@@ -43,5 +43,5 @@ AccessSettings loadAccessSettings(const QString &path);
 // Writes every setting to path; false when the file could not be written.
 bool saveAccessSettings(const QString &path, const AccessSettings &settings);
 
-// The settings file of the program in the current folder, where the objectives file lives.
+// The settings file of the program in the class's folder, where the objectives file lives.
 QString accessSettingsPath(const ProgramState &state);

@@ -1,5 +1,6 @@
 #include "core/objectives_file.h"
 
+#include "core/class_files.h"
 #include "core/whole_file_write.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ QByteArray formatObjectivesFile(Integer mode, Integer set)
 void leggiLivelli(ProgramState &state)
 {
     state.objectivesSet = 1;
-    const QString path = QDir::current().filePath(objectivesFileName(state));
+    const QString path = classFilesFolder().filePath(objectivesFileName(state));
     // Only a plain file: a folder, a pipe or a device of that name is no objectives file
     // (and opening a pipe would wait for a writer for ever).
     if (!QFileInfo(path).isFile())
@@ -93,7 +94,7 @@ bool saveObjectivesFile(const ProgramState &state)
 {
     // A locked folder holding a file the user may write is a teacher's way of keeping the
     // folder tidy, not of keeping the settings: the file is written where it stands.
-    return writeWholeFile(QDir::current().filePath(objectivesFileName(state)),
+    return writeWholeFile(classFilesFolder().filePath(objectivesFileName(state)),
                           formatObjectivesFile(state.operationMode, state.objectivesSet),
                           WhenFolderLocked::WriteInPlace);
 }

@@ -50,7 +50,7 @@ public:
     static constexpr int kSchemaVersion = 3;
     static constexpr int kBusyTimeoutMs = 3000;
 
-    // The book of the program named exeBaseName, in the current folder.
+    // The file name of the book of the program named exeBaseName, in the class's folder.
     static QString fileNameFor(const QString &exeBaseName);
 
     explicit RecordBook(QString path, int busyTimeoutMs = kBusyTimeoutMs);

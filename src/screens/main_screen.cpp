@@ -10,6 +10,7 @@
 #include "screens/design_table.h"
 #include "screens/proportional_layout.h"
 #include "screens/small_screens.h"
+#include "screens/teachers_guide.h"
 #include "screens/twips.h"
 
 #include <QCloseEvent>
@@ -244,6 +245,11 @@ void FrmInizio::buildMenus()
     mnuInfo_->setObjectName(QStringLiteral("mnuInfo"));
     connect(mnuInfo_, &QAction::triggered, this, &FrmInizio::openAbout,
             Qt::QueuedConnection);
+    mnuGuida_ = bar->addAction(QStringLiteral("Guida"));
+    mnuGuida_->setObjectName(QStringLiteral("mnuGuida"));
+    mnuGuida_->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuGuida_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(mnuGuida_, &QAction::triggered, this, &FrmInizio::openGuide, Qt::QueuedConnection);
 }
 
 void FrmInizio::prepareCurtains()
@@ -422,6 +428,11 @@ void FrmInizio::openAccessSettings()
 {
     FrmAccesso screen(ctx_, this);
     screen.exec();
+}
+
+void FrmInizio::openGuide()
+{
+    openTeachersGuide(this);
 }
 
 void FrmInizio::openNotSetUpNotice()

@@ -42,6 +42,8 @@ public:
     void openAbout();
     void openNotSetUpNotice();
     void openAccessSettings();
+    // "Guida" or F1: the teachers' guide, in the system's viewer or a window of the program.
+    void openGuide();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +85,7 @@ private:
     QAction *mnuRegistro_ = nullptr;
     QAction *mnuAccesso_ = nullptr;
     QAction *mnuInfo_ = nullptr;
+    QAction *mnuGuida_ = nullptr;
     QString levelPrefix_;
     bool curtainOpen_ = false;
 };

@@ -4,9 +4,11 @@
 #     mode 5 and set 2, byte for byte, and nothing else in the folder;
 #  2. a file holding mode 1: the drill poses additions, although the program starts on division;
 #  3. a folder where nothing can be written (read-only even for root: a read-only bind mount in a
-#     private mount namespace; for another user the folder's permissions): the file read at start
-#     still steers the drill, the drill works, the program ends normally, the file is untouched
-#     and no stray file is left. Skipped, and said so, where neither can be had;
+#     private mount namespace; for another user the folder's permissions): the program keeps the
+#     class's files in the user's data folder instead, without a word: the file there steers
+#     the start, the drill and its record are kept there, the program ends normally, and the
+#     locked folder's own file is neither read nor touched. Skipped, and said so, where neither
+#     can be had;
 #  4. the file's name taken by a folder: nothing is read or written, the drill works, the
 #     program ends normally and the folder keeps what it held;
 #  5. a full disk (root only: a 16 KiB tmpfs filled to the last byte, mounted in a private mount
@@ -118,10 +120,14 @@ drill + 3
 quit "mode 1"
 assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 1  1 \r\n' "mode 1, after the drill"
 
-# 3. A folder nothing can be written in, holding mode 1 and set 2.
+# 3. A folder nothing can be written in, holding mode 4 (division) and set 1; the user's data
+#    folder holds mode 1 and set 2 from an earlier start.
 E2E_PART=read_only
 e2e_new_workdir
-printf ' 1  2 \r\n' >"$E2E_WORKDIR/OPERAZIONI.dat"
+printf ' 4  1 \r\n' >"$E2E_WORKDIR/OPERAZIONI.dat"
+data=$XDG_DATA_HOME/operazioni
+mkdir -p "$data"
+printf ' 1  2 \r\n' >"$data/OPERAZIONI.dat"
 locked=
 if [ "$(id -u)" -ne 0 ]; then
     chmod 555 "$E2E_WORKDIR"
@@ -151,11 +157,14 @@ else
     e2e_click lblCambiaOb
     e2e_wait_field Frame1 text "OBIETTIVI 1"
     choose 0 0
-    drill + 2 unwritable
+    # Additions, as the user's file says; the drill is kept, so no message.
+    drill + 2
     quit "read-only folder"
     [ "$(id -u)" -ne 0 ] && chmod 755 "$E2E_WORKDIR"
-    assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 1  2 \r\n' "read-only folder ($locked)"
+    assert_bytes "$E2E_WORKDIR/OPERAZIONI.dat" ' 4  1 \r\n' "read-only folder ($locked)"
     assert_folder "$E2E_WORKDIR" "OPERAZIONI.dat" "read-only folder ($locked)"
+    assert_bytes "$data/OPERAZIONI.dat" ' 1  1 \r\n' "user's data folder ($locked)"
+    assert_folder "$data" "OPERAZIONI-registro.sqlite OPERAZIONI.dat" "user's data folder ($locked)"
 fi
 
 # 4. The file's name taken by a folder.
