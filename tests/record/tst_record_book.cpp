@@ -37,6 +37,27 @@ DrillRecord playedDrill(int problems, const QString &pupil, int mode = 1, std::u
     return recorder.closed.value(0);
 }
 
+// The tables of the first book, as an older program made them.
+const char *const kVersion1Tables[] = {
+    "CREATE TABLE drills (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
+    " ended TEXT, operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
+    " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
+    " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
+    " wrong_answers INTEGER NOT NULL, helps INTEGER NOT NULL,"
+    " interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
+    " grade_number INTEGER, grade_text TEXT NOT NULL,"
+    " pupil TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE problems (drill_id INTEGER NOT NULL,"
+    " position INTEGER NOT NULL, shown TEXT NOT NULL,"
+    " expected TEXT NOT NULL, helped INTEGER NOT NULL,"
+    " intervention INTEGER NOT NULL, seconds INTEGER,"
+    " PRIMARY KEY (drill_id, position))",
+    "CREATE TABLE answers (drill_id INTEGER NOT NULL,"
+    " position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
+    " typed TEXT NOT NULL, right INTEGER NOT NULL,"
+    " PRIMARY KEY (drill_id, position, attempt))",
+};
+
 // Raw access to a book file, as a second copy of the program or an older one would have.
 class RawConnection {
 public:
@@ -292,23 +313,8 @@ private slots:
         const QString path = dir.filePath(kBookName);
         {
             RawConnection v1(path);
-            QVERIFY(v1.exec("CREATE TABLE drills (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-                            " ended TEXT, operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
-                            " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
-                            " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
-                            " wrong_answers INTEGER NOT NULL, helps INTEGER NOT NULL,"
-                            " interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
-                            " grade_number INTEGER, grade_text TEXT NOT NULL,"
-                            " pupil TEXT NOT NULL DEFAULT '')"));
-            QVERIFY(v1.exec("CREATE TABLE problems (drill_id INTEGER NOT NULL,"
-                            " position INTEGER NOT NULL, shown TEXT NOT NULL,"
-                            " expected TEXT NOT NULL, helped INTEGER NOT NULL,"
-                            " intervention INTEGER NOT NULL, seconds INTEGER,"
-                            " PRIMARY KEY (drill_id, position))"));
-            QVERIFY(v1.exec("CREATE TABLE answers (drill_id INTEGER NOT NULL,"
-                            " position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
-                            " typed TEXT NOT NULL, right INTEGER NOT NULL,"
-                            " PRIMARY KEY (drill_id, position, attempt))"));
+            for (const char *sql : kVersion1Tables)
+                QVERIFY(v1.exec(QString::fromLatin1(sql)));
             QVERIFY(v1.exec("INSERT INTO drills VALUES (7, '2025-10-02T09:15:00',"
                             " '2025-10-02T09:21:40', 5, 'Calcolo del risultato', 1,"
                             " 'NUMERO MASSIMO da  1 a 30', 20, 17, 4, 1, 0, 400, 8, 'DISTINTO',"
@@ -370,23 +376,8 @@ private slots:
         {
             RawConnection v2(path);
             for (const char *sql :
-                 {"CREATE TABLE drills (id INTEGER PRIMARY KEY, started TEXT NOT NULL,"
-                  " ended TEXT, operation_mode INTEGER NOT NULL, objective TEXT NOT NULL,"
-                  " level_number INTEGER NOT NULL, level_text TEXT NOT NULL,"
-                  " posed INTEGER NOT NULL, right_answers INTEGER NOT NULL,"
-                  " wrong_answers INTEGER NOT NULL, helps INTEGER NOT NULL,"
-                  " interventions INTEGER NOT NULL, total_seconds INTEGER NOT NULL,"
-                  " grade_number INTEGER, grade_text TEXT NOT NULL,"
-                  " pupil TEXT NOT NULL DEFAULT '', finished INTEGER NOT NULL DEFAULT 1)",
-                  "CREATE TABLE problems (drill_id INTEGER NOT NULL,"
-                  " position INTEGER NOT NULL, shown TEXT NOT NULL,"
-                  " expected TEXT NOT NULL, helped INTEGER NOT NULL,"
-                  " intervention INTEGER NOT NULL, seconds INTEGER,"
-                  " PRIMARY KEY (drill_id, position))",
-                  "CREATE TABLE answers (drill_id INTEGER NOT NULL,"
-                  " position INTEGER NOT NULL, attempt INTEGER NOT NULL,"
-                  " typed TEXT NOT NULL, right INTEGER NOT NULL,"
-                  " PRIMARY KEY (drill_id, position, attempt))",
+                 {kVersion1Tables[0], kVersion1Tables[1], kVersion1Tables[2],
+                  "ALTER TABLE drills ADD COLUMN finished INTEGER NOT NULL DEFAULT 1",
                   "CREATE INDEX drills_by_pupil ON drills (pupil, started)",
                   "INSERT INTO drills VALUES (1, '2025-10-02T09:15:00', '2025-10-02T09:21:40',"
                   " 7, 'Calcolo del risultato', 1, 'NUMERO MASSIMO da  1 a 30', 4, 3, 1, 1, 0,"
