@@ -28,6 +28,14 @@ timeout 10 xdotool windowactivate --sync "$E2E_WID" || e2e_fail "openbox did not
 e2e_wait_field "$window" focus 1
 closed_at=$(e2e_now)
 e2e_key alt+F4
+# Once in a full run at 1920x1080 the keys never reached the program, idle with its window up and
+# the focus reported: as a person would, press them again (the program must still end cleanly).
+if ! e2e_poll 15 eval "! kill -0 $E2E_PROGRAM_PID 2>/dev/null"; then
+    e2e_log "still running 15 s after alt+F4: pressed again"
+    e2e_screenshot alt_f4_ignored
+    timeout 10 xdotool windowactivate --sync "$E2E_WID" || e2e_fail "openbox did not activate the window"
+    e2e_key alt+F4
+fi
 # Generous: on a loaded machine the main screen's opening animation can hold the program up.
 e2e_wait_exit 30
 e2e_log "ended $(($(e2e_now) - closed_at)) ms after alt+F4"
