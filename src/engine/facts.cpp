@@ -1,5 +1,7 @@
 #include "engine/facts.h"
 
+#include "engine/drill_record.h"
+
 #include "core/random.h"
 
 #include <QStringList>
@@ -109,24 +111,8 @@ std::optional<Fact> factOf(const QString &shown, const QString &expected)
 
 std::optional<Fact> factOf(const Problem &problem)
 {
-    // Built the way the screen shows it, so a problem and its stored text give one fact.
-    const QString unknown = QStringLiteral("?");
-    QStringList parts;
-    if (!problem.isSignProblem()) {
-        QStringList numbers{problem.number1Text.trimmed(), problem.number2Text.trimmed()};
-        QStringList cells;
-        for (int slot = 0; slot < 3; ++slot)
-            cells << (slot == problem.hiddenSlot ? unknown : numbers.takeFirst());
-        parts << cells[0] << problem.sign1.trimmed() << cells[1] << problem.sign2.trimmed()
-              << cells[2];
-    } else if (problem.operatorLeft) {
-        parts << problem.leftText.trimmed() << problem.operationSign
-              << problem.middleText.trimmed() << unknown << problem.rightText.trimmed();
-    } else {
-        parts << problem.leftText.trimmed() << unknown << problem.middleText.trimmed()
-              << problem.operationSign << problem.rightText.trimmed();
-    }
-    return factOf(parts.join(QLatin1Char(' ')), problem.expectedAnswer);
+    // Read from the text the screen shows, so a problem and its stored line give one fact.
+    return factOf(problemAsShown(problem), problem.expectedAnswer);
 }
 
 std::optional<DrawnPair> pairForFact(const Fact &fact, int layoutCode)
