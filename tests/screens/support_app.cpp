@@ -179,3 +179,16 @@ QStringList messagesOfAccessiblePress(PanelButton *button)
     QTest::qWait(200);   // the animated click comes up again
     return seen;
 }
+
+bool useItalianHome(const QTemporaryDir &home)
+{
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    if (!QDir(home.path()).mkpath(QStringLiteral(".config")))
+        return false;
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    return dirs.open(QIODevice::WriteOnly)
+           && dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n") > 0;
+}

@@ -17,6 +17,10 @@
 class PanelButton;
 class QWidget;
 
+// Makes `home` the home of an Italian desktop, whose documents folder is "Documenti" (not
+// made yet); false when the settings cannot be written.
+bool useItalianHome(const QTemporaryDir &home);
+
 // What a screen test needs around a screen: its own state, registry, fixed clock, seeded
 // random numbers and a recording printer, in a fresh current folder that holds the objectives
 // file. The openers record which screen was asked for.

@@ -161,14 +161,7 @@ private:
 void TestPrintFeedback::initTestCase()
 {
     // An Italian desktop: the documents folder is "Documenti", not there yet.
-    QVERIFY(home_.isValid());
-    qputenv("HOME", home_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toUtf8());
-    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral(".config")));
-    QFile dirs(home_.filePath(QStringLiteral(".config/user-dirs.dirs")));
-    QVERIFY(dirs.open(QIODevice::WriteOnly));
-    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
-    dirs.close();
+    QVERIFY(useItalianHome(home_));
     QCOMPARE(documentsPdfFolder(), home_.filePath(QStringLiteral("Documenti/OPERAZIONI")));
 }
 

@@ -189,13 +189,7 @@ private slots:
     // The documents folder of a home of its own, where the copy of the book goes.
     void initTestCase()
     {
-        QVERIFY(home_.isValid());
-        qputenv("HOME", home_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toUtf8());
-        QVERIFY(QDir(home_.path()).mkpath(QStringLiteral(".config")));
-        QFile dirs(home_.filePath(QStringLiteral(".config/user-dirs.dirs")));
-        QVERIFY(dirs.open(QIODevice::WriteOnly));
-        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documenti\"\n");
+        QVERIFY(useItalianHome(home_));
     }
 
     // On a small screen, the list a quarter of its width, each pupil takes two lines at most,
