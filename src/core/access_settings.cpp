@@ -102,7 +102,10 @@ AccessSettings loadAccessSettings(const QString &path)
 bool saveAccessSettings(const QString &path, const AccessSettings &s)
 {
     QSettings ini(path, QSettings::IniFormat);
-    ini.clear();
+    // Its own groups are written anew; the file's other groups (the teacher's fluency times)
+    // stay as they are.
+    for (const char *group : {"ingresso", "scansione", "tremore", "evidenziazione", "voce"})
+        ini.remove(QLatin1String(group));
     ini.setValue(QStringLiteral("ingresso/metodo"), kInputMethods[int(s.inputMethod)]);
     ini.setValue(QStringLiteral("ingresso/sensore"), kSwitchInputs[int(s.switchInput)]);
     ini.setValue(QStringLiteral("scansione/intervallo_ms"), s.scanIntervalMs);

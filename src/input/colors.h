@@ -29,6 +29,8 @@ inline constexpr QColor blue{0, 0, 255};              // &H00FF0000
 inline constexpr QColor darkBlue{0, 0, 192};          // &H00C00000
 inline constexpr QColor navy{0, 0, 128};              // &H00800000
 inline constexpr QColor purple{128, 0, 128};          // &H00800080
+inline constexpr QColor white{255, 255, 255};         // &H00FFFFFF  facts never met on the map
+inline constexpr QColor lightGreen{192, 255, 192};    // &H00C0FFC0  facts known on the map
 } // namespace colours
 
 // Reads a colour written as &H00BBGGRR: blue in the third byte, red in the lowest. The high byte

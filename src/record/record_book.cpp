@@ -684,39 +684,66 @@ std::optional<DrillRecord> RecordBook::drill(qint64 id)
 
 QList<FactMeetings> RecordBook::factMeetingsOf(const QString &pupilName)
 {
-    auto result = factMeetingsOnce(pupilName);
+    auto result = factMeetingsOnce(&pupilName);
     if (startAgainIfDamaged())
-        result = factMeetingsOnce(pupilName);
-    return result.value_or(QList<FactMeetings>{});
+        result = factMeetingsOnce(&pupilName);
+    return result && !result->isEmpty() ? result->first().facts : QList<FactMeetings>{};
 }
 
-std::optional<QList<FactMeetings>> RecordBook::factMeetingsOnce(const QString &pupilName)
+QList<PupilFactMeetings> RecordBook::factMeetingsOfClass()
+{
+    auto result = factMeetingsOnce(nullptr);
+    if (startAgainIfDamaged())
+        result = factMeetingsOnce(nullptr);
+    return result.value_or(QList<PupilFactMeetings>{});
+}
+
+std::optional<QList<PupilFactMeetings>> RecordBook::factMeetingsOnce(const QString *pupilName)
 {
     if (!open())
         return std::nullopt;
     clearError();
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
-    // The first try decides a meeting; a problem never answered is no meeting.
+    // The first try decides a meeting; a problem never answered is no meeting. The drills come
+    // pupil by pupil (drills_by_pupil gives that order), each pupil's oldest first.
     q.prepare(QStringLiteral(
-        "SELECT p.fact_operation, p.fact_a, p.fact_b, d.started, p.seconds, p.helped,"
-        " p.intervention, a.right"
-        " FROM drills d JOIN problems p ON p.drill_id = d.id"
-        " JOIN answers a ON a.drill_id = p.drill_id AND a.position = p.position AND a.attempt = 1"
-        " WHERE d.pupil = ? AND p.fact_operation IS NOT NULL"
-        " ORDER BY d.started, d.id, p.position"));
-    q.addBindValue(pupilName);
+                  "SELECT d.pupil, p.fact_operation, p.fact_a, p.fact_b, d.started, p.seconds,"
+                  " p.helped OR p.intervention, a.right"
+                  " FROM drills d JOIN problems p ON p.drill_id = d.id"
+                  " JOIN answers a ON a.drill_id = p.drill_id AND a.position = p.position"
+                  " AND a.attempt = 1"
+                  " WHERE %1 p.fact_operation IS NOT NULL"
+                  " ORDER BY d.pupil, d.started, d.id, p.position")
+                  .arg(pupilName ? QStringLiteral("d.pupil = ? AND") : QString()));
+    if (pupilName)
+        q.addBindValue(*pupilName);
     if (!q.exec()) {
         fail(QStringLiteral("a leggere"), q.lastError());
         return std::nullopt;
     }
-    QList<FactMeetings> facts;
+    QList<PupilFactMeetings> pupils;
     std::map<std::tuple<int, int, int>, qsizetype> index;
+    QString pupil, operationText, startedText;
+    std::optional<Operation> op;
+    QDateTime started;
     while (q.next()) {
-        const auto op = operationOfColumn(q.value(0).toString());
+        const QString name = q.value(0).toString();
+        if (pupils.isEmpty() || name != pupil) {
+            pupil = name;
+            pupils.append(PupilFactMeetings{name, {}});
+            index.clear();
+        }
+        // The sign is the same on row after row: read into an operation once per change.
+        const QString sign = q.value(1).toString();
+        if (sign != operationText) {
+            operationText = sign;
+            op = operationOfColumn(sign);
+        }
         if (!op)
             continue;
-        const Fact fact{*op, q.value(1).toInt(), q.value(2).toInt()};
+        QList<FactMeetings> &facts = pupils.last().facts;
+        const Fact fact{*op, q.value(2).toInt(), q.value(3).toInt()};
         const auto key = std::make_tuple(int(*op), fact.a, fact.b);
         auto it = index.find(key);
         if (it == index.end()) {
@@ -724,9 +751,15 @@ std::optional<QList<FactMeetings>> RecordBook::factMeetingsOnce(const QString &p
             facts.append(FactMeetings{fact, {}});
         }
         FactMeeting m;
-        m.when = timeOf(q.value(3));
-        m.seconds = toOptionalInt(q.value(4));
-        m.helped = q.value(5).toInt() != 0 || q.value(6).toInt() != 0;
+        // A drill's problems share its start: its text is read into a time once.
+        const QVariant startedValue = q.value(4);
+        if (startedValue.toString() != startedText) {
+            startedText = startedValue.toString();
+            started = timeOf(startedValue);
+        }
+        m.when = started;
+        m.seconds = toOptionalInt(q.value(5));
+        m.helped = q.value(6).toInt() != 0;
         m.rightFirstTry = q.value(7).toInt() != 0;
         facts[it->second].meetings.append(m);
     }
@@ -734,7 +767,7 @@ std::optional<QList<FactMeetings>> RecordBook::factMeetingsOnce(const QString &p
         fail(QStringLiteral("a leggere"), q.lastError());
         return std::nullopt;
     }
-    return facts;
+    return pupils;
 }
 
 std::optional<DrillRecord> RecordBook::drillOnce(qint64 id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/drill_record.h"
+#include "engine/fact_map.h"
 #include "engine/facts.h"
 
 #include <QDateTime>
@@ -40,9 +41,10 @@ struct PupilSummary {
     QList<LastGrade> lastGrades;   // by operation mode
 };
 
-struct FactMeetings {
-    Fact fact;
-    QList<FactMeeting> meetings;   // oldest first
+// One pupil's meetings with each number fact ("" for the drills without a name).
+struct PupilFactMeetings {
+    QString pupil;
+    QList<FactMeetings> facts;
 };
 
 class RecordBook {
@@ -100,6 +102,8 @@ public:
     // Every meeting of a pupil with each number fact, oldest first: the problems of the
     // basic tables that were answered at least once, in any drill.
     QList<FactMeetings> factMeetingsOf(const QString &pupilName);
+    // The same for every pupil of the class in one reading, pupils by name.
+    QList<PupilFactMeetings> factMeetingsOfClass();
 
 private:
     bool openOnce();
@@ -113,7 +117,8 @@ private:
     QList<PupilSummary> pupilsOnce();
     std::optional<DrillRecord> drillOnce(qint64 id);
     std::optional<int> removePupilOnce(const QString &pupilName);
-    std::optional<QList<FactMeetings>> factMeetingsOnce(const QString &pupilName);
+    // Every pupil's meetings, or only those of *pupilName.
+    std::optional<QList<PupilFactMeetings>> factMeetingsOnce(const QString *pupilName);
     void checkpoint();
     QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
     QList<DrillSummary> summariesOnce(const QString &where, const QString &pupilName);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 const QString kSeparator = QStringLiteral(";");
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -54,4 +56,55 @@ QByteArray drillsCsv(const QList<DrillSummary> &drills)
         text += fields.join(kSeparator) + kLineEnd;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+namespace {
+
+QString operationWord(Operation operation)
+{
+    switch (operation) {
+    case Operation::Addition: return QStringLiteral("addizione");
+    case Operation::Subtraction: return QStringLiteral("sottrazione");
+    case Operation::Multiplication: return QStringLiteral("moltiplicazione");
+    case Operation::Division: return QStringLiteral("divisione");
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray factsCsv(const QList<PupilFactMeetings> &pupils, const FluencyTimes &fluency)
+{
+    QString text = QStringList{QStringLiteral("Alunno"), QStringLiteral("Operazione"),
+                               QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Stato"),
+                               QStringLiteral("Incontri"), QStringLiteral("Ultima data")}
+                       .join(kSeparator)
+                   + kLineEnd;
+    for (const PupilFactMeetings &pupil : pupils) {
+        QList<FactMeetings> facts = pupil.facts;
+        std::sort(facts.begin(), facts.end(), [](const FactMeetings &l, const FactMeetings &r) {
+            return std::tuple(int(l.fact.operation), l.fact.a, l.fact.b)
+                   < std::tuple(int(r.fact.operation), r.fact.a, r.fact.b);
+        });
+        for (const FactMeetings &f : facts) {
+            if (f.meetings.isEmpty())
+                continue;
+            const FactStatus status = factStatus(f.meetings, f.fact.operation, fluency);
+            text += QStringList{csvField(pupil.pupil), operationWord(f.fact.operation),
+                                QString::number(f.fact.a), QString::number(f.fact.b),
+                                factStateName(status.state), QString::number(status.meetings),
+                                status.lastMeeting.date().toString(QStringLiteral("dd/MM/yyyy"))}
+                        .join(kSeparator)
+                    + kLineEnd;
+        }
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString factsCsvPath(const QString &drillsCsvPath)
+{
+    QString base = drillsCsvPath;
+    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        base.chop(4);
+    return base + QStringLiteral("-fatti.csv");
 }

@@ -5,8 +5,11 @@
 #include "input/scan_ring.h"
 #include "printing/record_page.h"
 #include "printing/report_page.h"
+#include "core/access_settings.h"
+#include "record/fluency_settings.h"
 #include "record/record_csv.h"
 #include "screens/design.h"
+#include "screens/fact_map_screen.h"
 #include "screens/message_panel.h"
 #include "screens/print_feedback.h"
 #include "screens/record_chart.h"
@@ -42,7 +45,8 @@
 namespace {
 
 const char *const kButtonCaptions[] = {"Indietro", "Avanti",  "Esporta",           "Tutta la classe",
-                                       "Stampa",   "Elimina", "Copia di sicurezza", "Chiudi"};
+                                       "Stampa",   "Elimina", "Copia di sicurezza", "Chiudi",
+                                       "Mappa dei fatti"};
 
 constexpr int kMarkerSize = 14;
 
@@ -322,6 +326,9 @@ void FrmRegistro::buildControls()
         b->setMinimumHeight(64);
         barLayout->addWidget(b);
     }
+    // "Mappa dei fatti" stands before "Chiudi", on the screen and in the scan.
+    barLayout->insertWidget(Chiudi, buttons_->button(Mappa));
+    buttons_->setFocusOrder({Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Copia, Mappa, Chiudi});
     buttons_->setShowsFocus(true);
     connect(buttons_, &ButtonPanel::pressed, this, &FrmRegistro::press);
     new ScanRing({buttons_}, this);
@@ -535,6 +542,7 @@ void FrmRegistro::press(int index)
     case Elimina: QMetaObject::invokeMethod(this, &FrmRegistro::removePupil, Qt::QueuedConnection); break;
     case Copia: backUpBook(); break;
     case Chiudi: close(); break;
+    case Mappa: openFactMapScreen(ctx_, currentPupilName()); break;
     default: break;
     }
 }
@@ -569,10 +577,29 @@ bool FrmRegistro::exportCsv(bool wholeClass)
                   true);
         return false;
     }
-    setStatus(QStringLiteral("%1 nel file %2.")
-                  .arg(drills.size() == 1 ? QStringLiteral("Esportato 1 esercizio")
-                                          : QStringLiteral("Esportati %1 esercizi").arg(drills.size()),
-                       QDir::toNativeSeparators(path)),
+    const QString drillsDone =
+        QStringLiteral("%1 nel file %2.")
+            .arg(drills.size() == 1 ? QStringLiteral("Esportato 1 esercizio")
+                                    : QStringLiteral("Esportati %1 esercizi").arg(drills.size()),
+                 QDir::toNativeSeparators(path));
+    // The number facts each pupil has met, in a file of their own beside the drills.
+    const QList<PupilFactMeetings> facts =
+        wholeClass ? keeper_.book().factMeetingsOfClass()
+                   : QList<PupilFactMeetings>{{currentPupilName(),
+                                               keeper_.book().factMeetingsOf(currentPupilName())}};
+    const QString factsPath = factsCsvPath(path);
+    const QByteArray factBytes =
+        factsCsv(facts, loadFluencyTimes(accessSettingsPath(ctx_.state)));
+    QSaveFile factsFile(factsPath);
+    if (!factsFile.open(QIODevice::WriteOnly) || factsFile.write(factBytes) != factBytes.size()
+        || !factsFile.commit()) {
+        setStatus(QStringLiteral("%1 Non riesco a scrivere il file %2: %3.")
+                      .arg(drillsDone, QDir::toNativeSeparators(factsPath), factsFile.errorString()),
+                  true);
+        return false;
+    }
+    setStatus(QStringLiteral("%1 I fatti sono nel file %2.")
+                  .arg(drillsDone, QDir::toNativeSeparators(factsPath)),
               false);
     return true;
 }

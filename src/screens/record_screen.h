@@ -50,12 +50,14 @@ private:
 // their number of drills and last grade per operation; on the right the chosen pupil's drills,
 // newest first, and the share of right answers over time, one line per operation. The buttons
 // move between pupils, export the drills as CSV (the pupil's, or the whole class's), print the
-// pupil's page and remove the pupil's records after a confirmation.
+// pupil's page, remove the pupil's records after a confirmation, and open the map of the number
+// facts the pupil (or the class) knows.
 class FrmRegistro : public QMainWindow {
     Q_OBJECT
 
 public:
-    enum Button { Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Copia, Chiudi };
+    // "Mappa dei fatti" came last; it stands before "Chiudi" on the screen and in the scan.
+    enum Button { Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Copia, Chiudi, Mappa };
 
     explicit FrmRegistro(AppContext &context, RecordKeeper &keeper, QWidget *parent = nullptr);
 

@@ -450,6 +450,73 @@ private slots:
                  withFact);
     }
 
+    // The whole class's facts in one reading: each pupil as their own reading gives them,
+    // pupils by name, the drills without a name under "", pupils without facts left out.
+    void classFactsInOneReading()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        const QDateTime day(QDate(2026, 3, 2), QTime(9, 0));
+        // Drills of three pupils written in turn, newest of each written first for Bea.
+        auto drill = [&](const QString &pupil, int days, const QStringList &shown,
+                         const QList<bool> &right) {
+            DrillRecord r;
+            r.pupilName = pupil;
+            r.operationMode = 7;
+            r.started = day.addDays(days);
+            r.ended = r.started.addSecs(60);
+            r.objectiveText = QStringLiteral("Calcolo del risultato");
+            r.levelText = QStringLiteral("NUMERO MASSIMO da  1 a 30");
+            r.posed = int(shown.size());
+            for (int k = 0; k < shown.size(); ++k) {
+                ProblemRecord p;
+                p.position = k + 1;
+                p.shown = shown[k].section(QLatin1Char('|'), 0, 0);
+                p.expected = shown[k].section(QLatin1Char('|'), 1, 1);
+                p.answers = {{p.expected, right[k]}};
+                p.seconds = k + 1;
+                r.problems.append(p);
+            }
+            return r;
+        };
+        QVERIFY(book.addDrill(drill("Bea", 5, {"7 x ? = 56|8", "? - 5 = 7|12"}, {true, false})));
+        QVERIFY(book.addDrill(drill("Aldo", 1, {"3 + 4 = ?|7", "25 + 30 = ?|55"}, {false, true})));
+        QVERIFY(book.addDrill(drill("Bea", 2, {"7 x 8 = ?|56", "56 : 8 = ?|7"}, {true, true})));
+        QVERIFY(book.addDrill(drill("", 3, {"4 + 3 = ?|7"}, {true})));
+        QVERIFY(book.addDrill(drill("Aldo", 4, {"3 + 4 ? 8|<"}, {true})));
+        QVERIFY(book.addDrill(drill("Carlo", 1, {"30 x 2 = ?|60"}, {true})));
+
+        auto text = [](const QList<FactMeetings> &facts) {
+            QStringList lines;
+            for (const FactMeetings &f : facts) {
+                QStringList tries;
+                for (const FactMeeting &m : f.meetings)
+                    tries << QStringLiteral("%1%2@%3").arg(m.rightFirstTry ? "r" : "w")
+                                 .arg(m.seconds.value_or(-1)).arg(m.when.date().day());
+                lines << QStringLiteral("%1 %2,%3: %4").arg(operationSign(f.fact.operation))
+                             .arg(f.fact.a).arg(f.fact.b).arg(tries.join(' '));
+            }
+            return lines;
+        };
+        const QList<PupilFactMeetings> all = book.factMeetingsOfClass();
+        QVERIFY2(book.lastError().isEmpty(), qPrintable(book.lastError()));
+        QStringList names;
+        for (const PupilFactMeetings &p : all)
+            names << p.pupil;
+        QCOMPARE(names, (QStringList{"", "Aldo", "Bea"}));
+        QCOMPARE(text(all[0].facts), QStringList{"+ 4,3: r1@5"});
+        QCOMPARE(text(all[1].facts), QStringList{"+ 3,4: w1@3 r1@6"});
+        QCOMPARE(text(all[2].facts), (QStringList{"x 7,8: r1@4 r1@7", ": 7,8: r2@4", "- 7,5: w2@7"}));
+        for (const PupilFactMeetings &p : all)
+            QCOMPARE(text(book.factMeetingsOf(p.pupil)), text(p.facts));
+
+        // An empty book: no pupils, no error.
+        QTemporaryDir emptyDir;
+        RecordBook empty(emptyDir.filePath(kBookName));
+        QVERIFY(empty.factMeetingsOfClass().isEmpty());
+        QVERIFY(empty.lastError().isEmpty());
+    }
+
     // A book from a newer program is left alone rather than written in a shape it cannot read.
     void newerBookLeftAlone()
     {

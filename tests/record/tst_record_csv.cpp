@@ -84,6 +84,54 @@ private slots:
             "NUMERO MASSIMO da 60 a 99;2;1;3;66,7;40;;;no\r\n";
         QCOMPARE(drillsCsv({a, b}), expected);
     }
+
+    // The facts file, byte for byte: pupils in the order given, facts by operation and cell,
+    // states under the fluency times given, facts never met left out.
+    void factsFile()
+    {
+        const QDateTime day(QDate(2026, 3, 9), QTime(8, 5));
+        auto meeting = [&](int days, bool right, std::optional<int> seconds) {
+            FactMeeting m;
+            m.when = day.addDays(days);
+            m.rightFirstTry = right;
+            m.seconds = seconds;
+            return m;
+        };
+        PupilFactMeetings gigi{QStringLiteral("Dell'Òrto; \"Gigi\""), {}};
+        gigi.facts << FactMeetings{Fact{Operation::Division, 7, 8}, {meeting(0, true, 3)}}
+                   << FactMeetings{Fact{Operation::Addition, 10, 0},
+                                   {meeting(0, false, 9), meeting(2, true, 1)}}
+                   << FactMeetings{Fact{Operation::Subtraction, 7, 5}, {meeting(1, true, 3)}}
+                   << FactMeetings{Fact{Operation::Multiplication, 2, 3}, {}};
+        PupilFactMeetings nobody{QString(), {}};
+        nobody.facts << FactMeetings{Fact{Operation::Multiplication, 9, 9}, {meeting(30, true, 2)}};
+        const QByteArray header = "\xEF\xBB\xBF" "Alunno;Operazione;a;b;Stato;Incontri;Ultima data\r\n";
+        const QByteArray gigiName = "\"Dell'\xC3\x92rto; \"\"Gigi\"\"\"";
+        QCOMPARE(factsCsv({gigi, nobody}, FluencyTimes{}),
+                 header
+                     + gigiName + ";addizione;10;0;da ripassare;2;11/03/2026\r\n"
+                     + gigiName + ";sottrazione;7;5;lento;1;10/03/2026\r\n"
+                     + gigiName + ";divisione;7;8;sicuro;1;09/03/2026\r\n"
+                     ";moltiplicazione;9;9;sicuro;1;08/04/2026\r\n");
+        // A longer time for + and - makes the subtraction fluent.
+        QVERIFY(factsCsv({gigi}, FluencyTimes{4, 4}).contains(";sottrazione;7;5;sicuro;1;"));
+        QCOMPARE(factsCsv({}, FluencyTimes{}), header);
+    }
+
+    void factsFileBesideTheDrills_data()
+    {
+        QTest::addColumn<QString>("drills");
+        QTest::addColumn<QString>("facts");
+        QTest::newRow("csv") << "/a/registro-classe.csv" << "/a/registro-classe-fatti.csv";
+        QTest::newRow("upper case") << "/a/R.CSV" << "/a/R-fatti.csv";
+        QTest::newRow("no extension") << "/a/registro" << "/a/registro-fatti.csv";
+    }
+    void factsFileBesideTheDrills()
+    {
+        QFETCH(QString, drills);
+        QFETCH(QString, facts);
+        QCOMPARE(factsCsvPath(drills), facts);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecordCsv)

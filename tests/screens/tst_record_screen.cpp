@@ -580,8 +580,13 @@ private slots:
                                 "Calcolo del risultato;NUMERO MASSIMO da  1 a 30;16;4;20;80,0;300;"
                                 "8;DISTINTO;s\xC3\xAC\r\n";
         QCOMPARE(readFile(b.app.folder.filePath("gigi.csv")), header + gigi);
+        // Beside it the facts file: the one fact met, 3 + 4, slow at 4 s.
+        const QByteArray factsHeader = "\xEF\xBB\xBF" "Alunno;Operazione;a;b;Stato;Incontri;Ultima data\r\n";
+        const QByteArray gigiFacts = "\"Dell'\xC3\xB2rto; \"\"gigi\"\"\";addizione;3;4;lento;1;02/03/2026\r\n";
+        QCOMPARE(readFile(b.app.folder.filePath("gigi-fatti.csv")), factsHeader + gigiFacts);
         QCOMPARE(screen.statusLabel()->text(),
-                 "Esportato 1 esercizio nel file " + b.app.folder.filePath("gigi.csv") + ".");
+                 "Esportato 1 esercizio nel file " + b.app.folder.filePath("gigi.csv")
+                     + ". I fatti sono nel file " + b.app.folder.filePath("gigi-fatti.csv") + ".");
 
         b.csvPath = b.app.folder.filePath("classe.csv");
         screen.press(FrmRegistro::Classe);
@@ -591,7 +596,11 @@ private slots:
         const QList<QByteArray> lines = all.mid(header.size()).split('\n');
         QCOMPARE(lines.size(), 6);   // five drills and the empty piece after the last CRLF
         QCOMPARE(screen.statusLabel()->text(),
-                 "Esportati 5 esercizi nel file " + b.csvPath + ".");
+                 "Esportati 5 esercizi nel file " + b.csvPath + ". I fatti sono nel file "
+                     + b.app.folder.filePath("classe-fatti.csv") + ".");
+        QCOMPARE(readFile(b.app.folder.filePath("classe-fatti.csv")),
+                 factsHeader + ";addizione;3;4;lento;1;02/03/2026\r\n"
+                     "Anna;addizione;3;4;lento;3;09/03/2026\r\n" + gigiFacts);
         QVERIFY(lines[0].startsWith("Anna;09/03/2026;09:30;addizioni;"));
         QVERIFY(lines.contains(gigi.chopped(1)));
         QVERIFY(lines[1].startsWith("Anna;03/03/2026;09:00;divisioni;"));
