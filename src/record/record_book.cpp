@@ -3,6 +3,7 @@
 #include "engine/facts.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -12,9 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -79,14 +82,41 @@ QVariantList factColumns(const QString &shown, const QString &expected)
     return {operationSign(fact->operation), fact->a, fact->b};
 }
 
-std::optional<Operation> operationOfColumn(const QString &sign)
+// The operation of a fact_operation column as SQLite hands it over, without making a string.
+std::optional<Operation> operationOfSign(const char *sign, int bytes)
 {
-    for (Operation op : {Operation::Addition, Operation::Subtraction, Operation::Multiplication,
-                         Operation::Division}) {
-        if (operationSign(op) == sign)
-            return op;
+    if (!sign || bytes != 1)
+        return std::nullopt;
+    switch (sign[0]) {
+    case '+': return Operation::Addition;
+    case '-': return Operation::Subtraction;
+    case 'x': return Operation::Multiplication;
+    case ':': return Operation::Division;
+    default: return std::nullopt;
     }
-    return std::nullopt;
+}
+
+// A time as the book writes it ("2026-03-02T09:00:00"), read quickly; any other shape goes
+// through Qt's reading.
+QDateTime timeOfText(const char *text, int bytes)
+{
+    const auto digits = [&](int at, int count) {
+        int n = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    if (text && bytes == 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T'
+        && text[13] == ':' && text[16] == ':') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+    }
+    return QDateTime::fromString(QString::fromUtf8(text, bytes), Qt::ISODate);
 }
 
 int primaryCode(const QSqlError &error)
@@ -703,70 +733,212 @@ std::optional<QList<PupilFactMeetings>> RecordBook::factMeetingsOnce(const QStri
     if (!open())
         return std::nullopt;
     clearError();
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    // The first try decides a meeting; a problem never answered is no meeting. The drills come
-    // pupil by pupil (drills_by_pupil gives that order), each pupil's oldest first.
-    q.prepare(QStringLiteral(
-                  "SELECT d.pupil, p.fact_operation, p.fact_a, p.fact_b, d.started, p.seconds,"
-                  " p.helped OR p.intervention, a.right"
-                  " FROM drills d JOIN problems p ON p.drill_id = d.id"
-                  " JOIN answers a ON a.drill_id = p.drill_id AND a.position = p.position"
-                  " AND a.attempt = 1"
-                  " WHERE %1 p.fact_operation IS NOT NULL"
-                  " ORDER BY d.pupil, d.started, d.id, p.position")
-                  .arg(pupilName ? QStringLiteral("d.pupil = ? AND") : QString()));
-    if (pupilName)
-        q.addBindValue(*pupilName);
-    if (!q.exec()) {
-        fail(QStringLiteral("a leggere"), q.lastError());
+    // A class's book holds some 200,000 problems: they are read with SQLite's own calls, in
+    // three plain scans put together here, which is several times quicker than one joined and
+    // sorted query read through QSqlQuery.
+    const QVariant handle = QSqlDatabase::database(connection_, false).driver()->handle();
+    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3 *const *>(handle.constData())
+                      : nullptr;
+    if (!db) {
+        fail(QStringLiteral("a leggere"),
+             QSqlError(QString(), QStringLiteral("not an SQLite database"),
+                       QSqlError::ConnectionError));
         return std::nullopt;
     }
+    struct Statement {
+        sqlite3_stmt *s = nullptr;
+        ~Statement() { sqlite3_finalize(s); }
+    };
+    bool reading = false;
+    const auto failed = [&](int rc) -> std::optional<QList<PupilFactMeetings>> {
+        fail(QStringLiteral("a leggere"),
+             QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)),
+                       QSqlError::StatementError, QString::number(rc)));
+        if (reading)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::nullopt;
+    };
+    const QByteArray name = pupilName ? pupilName->toUtf8() : QByteArray();
+    const char *const onePupil = " AND drill_id IN (SELECT id FROM drills WHERE pupil = ?1)";
+    auto prepare = [&](Statement &st, QByteArray sql, bool filtered) {
+        if (pupilName && filtered)
+            sql.replace("/*pupil*/", onePupil);
+        else
+            sql.replace("/*pupil*/", "");
+        int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st.s, nullptr);
+        if (rc == SQLITE_OK && pupilName)
+            rc = sqlite3_bind_text(st.s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        return rc;
+    };
+    // One snapshot for the three readings, so a drill written meanwhile is in all or none.
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(sqlite3_extended_errcode(db));
+    reading = true;
+
+    // The drills, pupil by pupil and oldest first: each one's pupil and place in that order.
+    struct Drill {
+        int pupil;
+        int order;
+        QDateTime started;
+    };
+    QHash<qint64, Drill> drills;
     QList<PupilFactMeetings> pupils;
-    std::map<std::tuple<int, int, int>, qsizetype> index;
-    QString pupil, operationText, startedText;
-    std::optional<Operation> op;
-    QDateTime started;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        if (pupils.isEmpty() || name != pupil) {
-            pupil = name;
-            pupils.append(PupilFactMeetings{name, {}});
-            index.clear();
+    {
+        Statement st;
+        rc = prepare(st,
+                     pupilName ? "SELECT id, pupil, started FROM drills WHERE pupil = ?1"
+                                 " ORDER BY started, id"
+                               : "SELECT id, pupil, started FROM drills ORDER BY pupil, started, id",
+                     false);
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        QByteArray pupil;
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            const QByteArray rowPupil(reinterpret_cast<const char *>(sqlite3_column_text(st.s, 1)),
+                                      sqlite3_column_bytes(st.s, 1));
+            if (pupils.isEmpty() || rowPupil != pupil) {
+                pupil = rowPupil;
+                pupils.append(PupilFactMeetings{QString::fromUtf8(rowPupil), {}});
+            }
+            drills.insert(sqlite3_column_int64(st.s, 0),
+                          Drill{int(pupils.size()) - 1, int(drills.size()),
+                                timeOfText(reinterpret_cast<const char *>(
+                                               sqlite3_column_text(st.s, 2)),
+                                           sqlite3_column_bytes(st.s, 2))});
         }
-        // The sign is the same on row after row: read into an operation once per change.
-        const QString sign = q.value(1).toString();
-        if (sign != operationText) {
-            operationText = sign;
-            op = operationOfColumn(sign);
-        }
-        if (!op)
-            continue;
-        QList<FactMeetings> &facts = pupils.last().facts;
-        const Fact fact{*op, q.value(2).toInt(), q.value(3).toInt()};
-        const auto key = std::make_tuple(int(*op), fact.a, fact.b);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.emplace(key, facts.size()).first;
-            facts.append(FactMeetings{fact, {}});
-        }
-        FactMeeting m;
-        // A drill's problems share its start: its text is read into a time once.
-        const QVariant startedValue = q.value(4);
-        if (startedValue.toString() != startedText) {
-            startedText = startedValue.toString();
-            started = timeOf(startedValue);
-        }
-        m.when = started;
-        m.seconds = toOptionalInt(q.value(5));
-        m.helped = q.value(6).toInt() != 0;
-        m.rightFirstTry = q.value(7).toInt() != 0;
-        facts[it->second].meetings.append(m);
+        if (rc != SQLITE_DONE)
+            return failed(rc);
     }
-    if (q.lastError().isValid()) {
-        fail(QStringLiteral("a leggere"), q.lastError());
-        return std::nullopt;
+
+    // Each problem's first try: right or not. A problem never answered has none.
+    struct Key {
+        qint64 drill;
+        int position;
+        bool operator<(const Key &o) const
+        {
+            return drill != o.drill ? drill < o.drill : position < o.position;
+        }
+        bool operator==(const Key &o) const { return drill == o.drill && position == o.position; }
+    };
+    std::vector<std::pair<Key, bool>> firstTries;
+    {
+        Statement st;
+        rc = prepare(st, "SELECT drill_id, position, right FROM answers WHERE attempt = 1 /*pupil*/",
+                     true);
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
+            firstTries.push_back({Key{sqlite3_column_int64(st.s, 0), sqlite3_column_int(st.s, 1)},
+                                  sqlite3_column_int(st.s, 2) != 0});
+        if (rc != SQLITE_DONE)
+            return failed(rc);
+        const auto byKey = [](const auto &l, const auto &r) { return l.first < r.first; };
+        if (!std::is_sorted(firstTries.begin(), firstTries.end(), byKey))
+            std::sort(firstTries.begin(), firstTries.end(), byKey);
     }
+
+    // The problems of the tables, each with its drill's place, then put in the drills' order.
+    // Kept small and plain, as there are as many as the class's problems.
+    struct Met {
+        int order;
+        int position;
+        int seconds;        // -1: not timed
+        qint8 operation;
+        qint8 a;
+        qint8 b;
+        bool helped;
+        bool right;
+    };
+    std::vector<Met> met;
+    met.reserve(firstTries.size());
+    {
+        Statement st;
+        rc = prepare(st,
+                     "SELECT drill_id, position, fact_operation, fact_a, fact_b, seconds,"
+                     " helped OR intervention FROM problems"
+                     " WHERE fact_operation IS NOT NULL /*pupil*/",
+                     true);
+        if (rc != SQLITE_OK)
+            return failed(rc);
+        while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+            const Key key{sqlite3_column_int64(st.s, 0), sqlite3_column_int(st.s, 1)};
+            const auto drill = drills.constFind(key.drill);
+            const auto first = std::lower_bound(
+                firstTries.begin(), firstTries.end(), key,
+                [](const std::pair<Key, bool> &l, const Key &k) { return l.first < k; });
+            if (drill == drills.cend() || first == firstTries.end() || !(first->first == key))
+                continue;
+            const auto op = operationOfSign(
+                reinterpret_cast<const char *>(sqlite3_column_text(st.s, 2)),
+                sqlite3_column_bytes(st.s, 2));
+            const int a = sqlite3_column_int(st.s, 3), b = sqlite3_column_int(st.s, 4);
+            // Every table's terms are 0..10; anything else is no fact the map shows.
+            if (!op || a < 0 || a > 10 || b < 0 || b > 10)
+                continue;
+            met.push_back(Met{drill->order, key.position,
+                              sqlite3_column_type(st.s, 5) == SQLITE_NULL ? -1
+                                                                         : sqlite3_column_int(st.s, 5),
+                              qint8(*op), qint8(a), qint8(b), sqlite3_column_int(st.s, 6) != 0,
+                              first->second});
+        }
+        if (rc != SQLITE_DONE)
+            return failed(rc);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    reading = false;
+    // Into the drills' order: counted out drill by drill (the scan gives each drill's problems
+    // by position), sorted further only if a book holds them otherwise.
+    std::vector<int> drillPupil(drills.size());
+    std::vector<QDateTime> drillStarted(drills.size());
+    for (const Drill &d : std::as_const(drills)) {
+        drillPupil[d.order] = d.pupil;
+        drillStarted[d.order] = d.started;
+    }
+    {
+        std::vector<int> start(drills.size() + 1, 0);
+        for (const Met &m : met)
+            ++start[m.order + 1];
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        std::vector<Met> ordered(met.size());
+        for (const Met &m : met)
+            ordered[start[m.order]++] = m;
+        met.swap(ordered);
+    }
+    const auto byDrill = [](const Met &l, const Met &r) {
+        return l.order != r.order ? l.order < r.order : l.position < r.position;
+    };
+    if (!std::is_sorted(met.begin(), met.end(), byDrill))
+        std::sort(met.begin(), met.end(), byDrill);
+
+    // By pupil and fact, in the order first met; a pupil with no fact is left out. A fact's
+    // slot: its operation and both terms.
+    std::vector<int> index;
+    int indexPupil = -1;
+    for (const Met &m : met) {
+        const int pupil = drillPupil[m.order];
+        if (pupil != indexPupil) {
+            // Each pupil's drills are together: a fresh index for the next one.
+            indexPupil = pupil;
+            index.assign(4 * 11 * 11, -1);
+        }
+        const int slot = (m.operation * 11 + m.a) * 11 + m.b;
+        QList<FactMeetings> &facts = pupils[pupil].facts;
+        if (index[slot] < 0) {
+            index[slot] = int(facts.size());
+            facts.append(FactMeetings{Fact{Operation(m.operation), m.a, m.b}, {}});
+        }
+        FactMeeting meeting;
+        meeting.when = drillStarted[m.order];
+        if (m.seconds >= 0)
+            meeting.seconds = m.seconds;
+        meeting.helped = m.helped;
+        meeting.rightFirstTry = m.right;
+        facts[index[slot]].meetings.append(meeting);
+    }
+    pupils.removeIf([](const PupilFactMeetings &p) { return p.facts.isEmpty(); });
     return pupils;
 }
 
