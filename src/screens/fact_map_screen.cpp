@@ -71,7 +71,10 @@ public:
         QFont big = option.font;
         big.setBold(true);
         QFont small = option.font;
-        small.setPointSizeF(option.font.pointSizeF() * 0.75);
+        if (option.font.pixelSize() > 0)
+            small.setPixelSize(qMax(6, option.font.pixelSize() * 3 / 4));
+        else
+            small.setPointSizeF(option.font.pointSizeF() * 0.75);
         const int bigLine = QFontMetrics(big).height();
         const int smallLine = QFontMetrics(small).height();
         const QString since = index.data(FactMapModel::SinceRole).toString();
@@ -314,10 +317,15 @@ void FrmMappaFatti::buildControls()
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // The terms in a font of their own, which the cells' font (fitted to the room) leaves
+        // as it is.
+        for (QHeaderView *header : {table->horizontalHeader(), table->verticalHeader()})
+            header->setFont(designFont(QStringLiteral("Arial"), 9, true));
         table->horizontalHeader()->setMinimumSectionSize(8);
         table->verticalHeader()->setMinimumSectionSize(8);
         table->setMouseTracking(true);
         table->installEventFilter(this);
+        table->viewport()->installEventFilter(this);
         connect(table, &QAbstractItemView::entered, this,
                 [this, m](const QModelIndex &index) { showDetails(m, index); });
         connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -559,8 +567,34 @@ void FrmMappaFatti::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
+void FrmMappaFatti::fitTableFont(QTableView *table)
+{
+    // Every row is as tall as the table allows under its header, and the letters are as large
+    // as the design's 11 points when there is room, smaller on a short display (1024 x 600), so
+    // every cell shows its letter whole.
+    const int rows = table->model()->rowCount();
+    // The rows share the table's viewport, under the header (whose font stays put).
+    const int room = table->viewport()->height();
+    const auto fits = [&](const QFont &f) {
+        const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, 1000, 1000),
+                                                        Qt::AlignLeft | Qt::AlignVCenter,
+                                                        QStringLiteral("RSL-"));
+        return room / rows >= need.height() + 1;
+    };
+    QFont font = designFont(QStringLiteral("Arial"), 11, false);
+    for (int px = QFontInfo(font).pixelSize(); !fits(font) && px > 6; --px)
+        font.setPixelSize(px - 1);
+    if (font != table->font())
+        table->setFont(font);
+}
+
 bool FrmMappaFatti::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (QTableView *table : std::as_const(tables_))
+            if (watched == table->viewport())
+                fitTableFont(table);
+    }
     // The tables would take letters for their own search: the buttons' initials win.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -94,6 +94,7 @@ protected:
 private:
     void buildControls();
     void fillMaps();
+    void fitTableFont(QTableView *table);
     QList<ClassFactMap> classMaps() const;
     void updateCaptions();
     void setStatus(const QString &text, bool problem);

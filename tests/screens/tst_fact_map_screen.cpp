@@ -355,6 +355,66 @@ private slots:
         QCOMPARE(texts.count("1"), 3 + 4 * 2);
     }
 
+    // At the two display sizes the four tables, the legend, the counts and every button are
+    // whole: each cell inside its table and tall enough for its letter, each caption inside its
+    // button. With OPERAZIONI_SCREENSHOTS naming a folder the screen is kept there as
+    // fact-map-<width>.png.
+    void fitsTheDisplay_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void fitsTheDisplay()
+    {
+        QFETCH(QSize, size);
+        MapApp m;
+        // A pupil who has met a third of each table, in all three states.
+        QList<ProblemRecord> problems;
+        int n = 0;
+        for (int a = 1; a <= 10; ++a) {
+            for (int b = 1; b <= 10; b += 3) {
+                const int kind = (a + b) % 3;
+                const bool right = kind != 2;
+                const int seconds = kind == 0 ? 1 : 5;
+                problems << problem(++n, QStringLiteral("%1 + %2 = ?").arg(a).arg(b), QString::number(a + b), right, seconds)
+                         << problem(++n, QStringLiteral("%1 - %2 = ?").arg(a + b).arg(b), QString::number(a), right, seconds)
+                         << problem(++n, QStringLiteral("%1 x %2 = ?").arg(a).arg(b), QString::number(a * b), right, seconds)
+                         << problem(++n, QStringLiteral("%1 : %2 = ?").arg(a * b).arg(b), QString::number(a), right, seconds);
+            }
+        }
+        QVERIFY(m.book.addDrill(drill("Anna", 0, problems)));
+        FrmMappaFatti screen(m.app.context, m.keeper, QStringLiteral("Anna"));
+        screen.resize(size);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTRY_COMPARE(screen.size(), size);
+        QCoreApplication::processEvents();
+        for (int t = 0; t < 4; ++t) {
+            QTableView *table = screen.table(t);
+            const QRect inside = table->viewport()->rect();
+            const int line = QFontMetrics(table->font()).height();
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                for (int c = 0; c < table->model()->columnCount(); ++c) {
+                    const QRect cell = table->visualRect(table->model()->index(r, c));
+                    QVERIFY2(inside.contains(cell), qPrintable(QStringLiteral("table %1 cell %2,%3").arg(t).arg(r).arg(c)));
+                    QVERIFY2(cell.height() >= line, qPrintable(QStringLiteral("table %1 row %2").arg(t).arg(r)));
+                }
+            }
+            QLabel *counts = screen.countsLabel(t);
+            QVERIFY2(counts->width() >= counts->fontMetrics().horizontalAdvance(counts->text()),
+                     qPrintable(counts->text()));
+        }
+        for (PanelButton *b : screen.buttons()->buttons())
+            QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->caption()), qPrintable(b->caption()));
+        for (QLabel *l : screen.legendLabels())
+            QVERIFY2(l->width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
+        QVERIFY(!screen.countsLabel(2)->text().startsWith("0 sicuri"));
+        const QString folder = qEnvironmentVariable("OPERAZIONI_SCREENSHOTS");
+        if (!folder.isEmpty())
+            screen.grab().save(QStringLiteral("%1/fact-map-%2.png").arg(folder).arg(size.width()));
+    }
+
     // "Mappa dei fatti" on the record screen stands before "Chiudi" and opens the map on the
     // pupil on show.
     void openedFromTheRecordScreen()

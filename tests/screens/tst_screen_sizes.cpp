@@ -12,6 +12,7 @@
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
+#include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/proportional_layout.h"
@@ -310,9 +311,13 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     const QStringList states = {"main", "main chosen", "exercise number",
                                 "exercise sign", "exercise help", "exercise end",
                                 "report", "report name", "report board", "certificate",
-                                "worksheet", "worksheet set", "access", "record"};
+                                "worksheet", "worksheet set", "access", "record", "fact map"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
+            // The fluency map's tables, two of eleven rows one above the other, need a display
+            // at least 768 pixels tall.
+            if (state == QLatin1String("fact map") && size.height() < 768)
+                continue;
             QTest::addRow("%s at %dx%d", qPrintable(state), size.width(), size.height())
                 << size << state;
         }
@@ -372,7 +377,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // A dialog opens centred; at the display's full size it starts at its corner.
         window->move(0, 0);
-    } else if (state == QLatin1String("record")) {
+    } else if (state == QLatin1String("record") || state == QLatin1String("fact map")) {
         // The longest texts the drill table shows: the longest operation, objective and grade.
         book = std::make_unique<RecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
         keeper = std::make_unique<RecordKeeper>(app.context, *book);
@@ -394,10 +399,16 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
             r.finished = i != 0;
             QVERIFY(book->addDrill(r));
         }
-        window = openRecordScreen(app.context);
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(window->findChild<QTableView *>(QStringLiteral("tblEsercizi"))->model()->rowCount(), 3);
+        if (state == QLatin1String("fact map")) {
+            window = openFactMapScreen(app.context, QStringLiteral("Massimiliana"));
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        } else {
+            window = openRecordScreen(app.context);
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QCOMPARE(window->findChild<QTableView *>(QStringLiteral("tblEsercizi"))->model()->rowCount(), 3);
+        }
     } else if (state.startsWith(QLatin1String("worksheet"))) {
         auto *sheet = new FrmStampaSchede(app.context);
         window = sheet;
