@@ -89,7 +89,15 @@ for who in "Bruno neri" "Anna"; do
     grep -q "^$who;[0-9/]*;[0-9:]*;divisioni;CALCOLO DEL RISULTATO;NUMERO MASSIMO da  1 a 30;20;0;20;100,0;[0-9]*;10;OTTIMO;sì\$" \
         <(printf '%s\n' "${rows[@]}") || e2e_fail "no CSV line for $who:"$'\n'"$(printf '%s\n' "${rows[@]}")"
 done
-e2e_wait_field lblStato text "Esportati 2 esercizi nel file $csv."
+facts=$E2E_WORKDIR/classe-fatti.csv
+e2e_wait_field lblStato text "Esportati 2 esercizi nel file $csv. I fatti sono nel file $facts."
+# Beside it the facts file: the divisions each pupil met, in the same form.
+mapfile -t factRows < <(tail -c +4 "$facts" | tr -d '\r')
+e2e_assert_eq "${factRows[0]}" "Alunno;Operazione;a;b;Stato;Incontri;Ultima data" "facts CSV header"
+for who in "Bruno neri" "Anna"; do
+    grep -q "^$who;divisione;[0-9]*;[0-9]*;[a-z ]*;[0-9]*;[0-9/]*\$" <(printf '%s\n' "${factRows[@]}") ||
+        e2e_fail "no facts CSV line for $who:"$'\n'"$(printf '%s\n' "${factRows[@]}")"
+done
 
 # "Stampa": the chosen pupil (the first, Anna) on the test printer.
 e2e_key s
