@@ -99,6 +99,15 @@ for who in "Bruno neri" "Anna"; do
         e2e_fail "no facts CSV line for $who:"$'\n'"$(printf '%s\n' "${factRows[@]}")"
 done
 
+# "Mappa dei fatti" by its letter: the chosen pupil's map of the number facts; "Chiudi" by its
+# letter goes back to the record screen.
+e2e_key m
+e2e_poll 10 eval '[ "$(e2e_active_window)" = /FrmMappaFatti ]' || e2e_fail "no fact map"
+e2e_wait_field lblChi text "Alunno: Anna"
+e2e_screenshot fact_map
+e2e_key c
+e2e_poll 10 eval '[ "$(e2e_active_window)" = /FrmRegistro ]' || e2e_fail "the fact map did not close"
+
 # "Stampa": the chosen pupil (the first, Anna) on the test printer.
 e2e_key s
 e2e_wait_pdf
