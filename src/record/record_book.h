@@ -40,11 +40,6 @@ struct PupilSummary {
     QList<LastGrade> lastGrades;   // by operation mode
 };
 
-struct FactMeetings {
-    Fact fact;
-    QList<FactMeeting> meetings;   // oldest first
-};
-
 class RecordBook {
 public:
     static constexpr int kSchemaVersion = 3;
