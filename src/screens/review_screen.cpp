@@ -358,7 +358,7 @@ void FrmRipasso::startDrill(int objective)
         return c.status.state == FactState::Review || c.status.state == FactState::Slow;
     });
     if (weak) {
-        openDrill(objective, true);
+        openDrill(objective, candidates, true);
         return;
     }
     const int answer = MessagePanel::ask(
@@ -368,12 +368,13 @@ void FrmRipasso::startDrill(int objective)
         {{QStringLiteral("Esercizio normale"), QStringLiteral("cmdNormale")},
          {QStringLiteral("Indietro"), QStringLiteral("cmdIndietro")}});
     if (answer == 0)
-        openDrill(objective, false);
+        openDrill(objective, candidates, false);
     else
         objectivePanel_->focusButton(objective - 1);
 }
 
-void FrmRipasso::openDrill(int objective, bool review)
+void FrmRipasso::openDrill(int objective, const QList<ReviewPlan::Candidate> &candidates,
+                           bool review)
 {
     if (!ctx_.openSetUpDrill)
         return;
@@ -390,9 +391,17 @@ void FrmRipasso::openDrill(int objective, bool review)
         state.rangeMin = state.rangeMax = 0;
         state.levelText = QStringLiteral("RIPASSO");
         setup.levelLine = QStringLiteral("Ripasso di ") + pupil_;
+        // The first drill takes the facts just read; "Ricomincia" reads them again, with the
+        // drill just kept.
+        auto firstRead = std::make_shared<std::optional<QList<ReviewPlan::Candidate>>>(candidates);
         setup.source = std::make_shared<ReviewProblems>(
             [keeper = ctx_.recordKeeper, pupil = pupil_, mode = operationMode_,
-             fluency = fluencyTimes(ctx_)] {
+             fluency = fluencyTimes(ctx_), firstRead] {
+                if (*firstRead) {
+                    QList<ReviewPlan::Candidate> first = std::move(**firstRead);
+                    firstRead->reset();
+                    return first;
+                }
                 return reviewCandidates(meetingsOf(keeper, pupil), mode, fluency);
             },
             ctx_.random);

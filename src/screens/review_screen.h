@@ -68,7 +68,8 @@ private:
     void placeLetterBoard();
     void nameWritten();
     void startDrill(int objective);
-    void openDrill(int objective, bool review);
+    // `candidates`: the facts as just read for the review, used by its first drill.
+    void openDrill(int objective, const QList<ReviewPlan::Candidate> &candidates, bool review);
     QString summary() const;
 
     AppContext &ctx_;
