@@ -209,6 +209,10 @@ FluencyTimes FrmRipasso::fluencyTimes(const AppContext &)
 
 QString FrmRipasso::summary() const
 {
+    if (step_ == Step::Pupil)
+        return QStringLiteral("Scegli il tuo nome; se non c'è, scegli Nuovo nome");
+    if (step_ == Step::Name)
+        return QStringLiteral("Una lettera alla volta, poi Fine");
     QString text;
     if (!pupil_.isEmpty())
         text = QStringLiteral("Alunno: ") + pupil_;
