@@ -81,6 +81,12 @@ struct DrillChoices {
     }
 };
 
+// "le addizioni", ..., "tutte le operazioni": as it follows "per".
+QString operationsPhrase(int mode)
+{
+    return mode == 7 ? operationModeName(mode) : QStringLiteral("le ") + operationModeName(mode);
+}
+
 QList<FactMeetings> meetingsOf(RecordKeeper *keeper, const QString &pupil)
 {
     return keeper ? keeper->book().factMeetingsOf(pupil) : QList<FactMeetings>{};
@@ -367,7 +373,7 @@ void FrmRipasso::startDrill(int objective)
     }
     const int answer = MessagePanel::ask(
         this, QStringLiteral("frmNienteDaRipassare"), ctx_.state.exeBaseName,
-        pupil_ + QStringLiteral(", per ") + operationModeName(operationMode_)
+        pupil_ + QStringLiteral(", per ") + operationsPhrase(operationMode_)
             + QStringLiteral(" non hai niente da ripassare.\nVuoi fare un esercizio normale?"),
         {{QStringLiteral("Esercizio normale"), QStringLiteral("cmdNormale")},
          {QStringLiteral("Indietro"), QStringLiteral("cmdIndietro")}});

@@ -269,7 +269,7 @@ void TestReviewScreen::nothingToReviewOffersANormalDrill()
     screen->chooseOperationButton(0);   // addition
     const QStringList messages = runModals([&] { screen->chooseObjectiveButton(0); },
                                            {::answer(answer)});
-    QCOMPARE(messages, QStringList{"Anna, per addizioni non hai niente da ripassare.\n"
+    QCOMPARE(messages, QStringList{"Anna, per le addizioni non hai niente da ripassare.\n"
                                    "Vuoi fare un esercizio normale?"});
     if (drillLevel == 0) {
         QVERIFY(!opened);
