@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -128,9 +129,11 @@ void FrmRipasso::buildControls()
          {}, ProportionalLayout::Dock::None, Hidden},
         {K::Frame, "fraObiettivo", "OBIETTIVO", kChoiceFrame, {12}, darkRed, lightYellow, "", "",
          {}, ProportionalLayout::Dock::None, Hidden},
-        {K::Box, "fraNome", "", QRectF(300, 1980, 11310, 6060), {}, {}, lightYellow, "", "", {},
+        // The name and the letter board take the room of the choices, the line above them and
+        // the commands, so the keys stay large on a small display.
+        {K::Box, "fraNome", "", QRectF(300, 1440, 11310, 6810), {}, {}, lightYellow, "", "", {},
          ProportionalLayout::Dock::None, Hidden},
-        {K::Label, "lblNome", "", QRectF(150, 90, 11010, 900), {28}, darkBlue, paleYellow,
+        {K::Label, "lblNome", "", QRectF(150, 90, 11010, 780), {28}, darkBlue, paleYellow,
          "fraNome", "", centred, ProportionalLayout::Dock::None, NoWrap},
     };
     for (int i = 0; i < kPupilsPerPage; ++i) {
@@ -217,8 +220,6 @@ QString FrmRipasso::summary() const
 {
     if (step_ == Step::Pupil)
         return QStringLiteral("Scegli il tuo nome; se non c'è, scegli Nuovo nome");
-    if (step_ == Step::Name)
-        return QStringLiteral("Una lettera alla volta, poi Fine");
     QString text;
     if (!pupil_.isEmpty())
         text = QStringLiteral("Alunno: ") + pupil_;
@@ -234,6 +235,7 @@ void FrmRipasso::showStep(Step step)
     operationFrame_->setVisible(step == Step::Operation);
     objectiveFrame_->setVisible(step == Step::Objective);
     nameFrame_->setVisible(step == Step::Name);
+    choices_->setVisible(step != Step::Name);
     for (int i = 0; i < commandPanel_->count(); ++i)
         commandPanel_->button(i)->setVisible(step != Step::Name);
     commandPanel_->button(AltriNomi)->setVisible(step == Step::Pupil
@@ -289,7 +291,14 @@ void FrmRipasso::placeLetterBoard()
     const int margin = qMax(4, w / 60);
     board_->setGeometry(margin, nameLabel_->geometry().bottom() + margin, w - 2 * margin,
                         h - nameLabel_->geometry().bottom() - 2 * margin);
-    board_->setKeyFont(designFont(QStringLiteral("Arial"), 20 * layout_->fontScale(), true));
+    // The captions grow with the screen's, but never taller than a row of keys leaves room for.
+    QFont keys = designFont(QStringLiteral("Arial"), 20 * layout_->fontScale(), true);
+    const int rows = int(LetterBoard::layout().size());
+    const int roomPx = board_->height() / (2 * rows);
+    const int heightPx = QFontMetrics(keys).height();
+    if (roomPx > 0 && heightPx > roomPx)
+        keys.setPointSizeF(qMax(6.0, keys.pointSizeF() * roomPx / heightPx));
+    board_->setKeyFont(keys);
     // Also gives the focus to the key in turn.
     board_->setHighlightWidth(highlightWidth(size(), ctx_.access.highlightSize));
 }
