@@ -82,6 +82,29 @@ struct DrillChoices {
     }
 };
 
+// Closing the main screen saves the objectives file, which holds the operation: while a drill
+// of the review is open, the main screen's own operation is put back first. (The rest waits for
+// the drill's screen to go, which keeps the drill under the pupil's name.)
+class MainScreenClosing : public QObject {
+public:
+    MainScreenClosing(QWidget *drill, ProgramState &state, Integer operationMode)
+        : QObject(drill), state_(state), operationMode_(operationMode)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            state_.operationMode = operationMode_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ProgramState &state_;
+    Integer operationMode_;
+};
+
 // "le addizioni", ..., "tutte le operazioni": as it follows "per".
 QString operationsPhrase(int mode)
 {
@@ -439,6 +462,8 @@ void FrmRipasso::openDrill(int objective, const QList<ReviewPlan::Candidate> &ca
     }
     connect(drill, &QObject::destroyed, &ctx_.registry,
             [&state, before] { before.restore(state); });
+    if (QWidget *main = ctx_.registry.find(QStringLiteral("frmInizio")))
+        main->installEventFilter(new MainScreenClosing(drill, state, before.operationMode));
     drillOpened_ = true;
     close();
 }

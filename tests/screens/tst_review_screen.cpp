@@ -5,6 +5,7 @@
 #include "support_exercise_pupil.h"
 
 #include "core/drill_settings.h"
+#include "core/objectives_file.h"
 #include "engine/facts.h"
 #include "engine/problem_source.h"
 #include "input/button_panel.h"
@@ -123,6 +124,7 @@ private slots:
     void nothingToReviewOffersANormalDrill();
     void menuEntryAfterTheOthers();
     void reviewDrillByKeys();
+    void programClosedDuringAReview();
 };
 
 void TestReviewScreen::pupilsNewestFirstEightAPage()
@@ -374,6 +376,41 @@ void TestReviewScreen::reviewDrillByKeys()
     QCOMPARE(int(state.operationMode), 1);
     QCOMPARE(state.objectiveText, before.objectiveText);
     QCOMPARE(int(state.levelNumber), 2);
+}
+
+// The main screen closed (the program ending) while a review drill is open: the objectives file
+// keeps the main screen's operation, and the drill left is kept under the pupil's name.
+void TestReviewScreen::programClosedDuringAReview()
+{
+    BookApp b;
+    keepAnnasTimesTables(b.book);
+    b.app.context.openSetUpDrill = openSetUpDrill;
+    b.app.context.openReviewScreen = openReviewScreen;
+    ProgramState &state = b.app.state;
+    auto *main = new FrmInizio(b.app.context);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    state.operationMode = 2;
+    state.objectivesSet = 1;
+
+    QPointer<QWidget> review = b.app.context.openReviewScreen(b.app.context);
+    QVERIFY(QTest::qWaitForWindowActive(review));
+    for (int key : {Qt::Key_A, Qt::Key_X, Qt::Key_1})
+        QTest::keyClick(review->windowHandle(), key);
+    QTRY_VERIFY(!review);
+    QPointer<FrmOperativo> drill =
+        qobject_cast<FrmOperativo *>(b.app.registry.find(QStringLiteral("FrmOperativo")));
+    QVERIFY(drill);
+    QTRY_VERIFY(drill->problemPosed());
+
+    main->close();
+    QCOMPARE(b.app.readObjectivesFile(), formatObjectivesFile(2, 1));
+    QTRY_VERIFY(!drill);
+    const QList<DrillSummary> annas = b.book.drillsOf(QStringLiteral("Anna"));
+    QCOMPARE(annas.size(), 2);
+    QVERIFY(!annas.first().finished);
+    QCOMPARE(annas.first().operationMode, 4);
+    QCOMPARE(int(state.operationMode), 2);
 }
 
 QTEST_MAIN(TestReviewScreen)
