@@ -129,6 +129,7 @@ private slots:
     void reviewAsksAgainAfterAWrongAnswer();
     void mixedReviewTakesEveryOperation();
     void nothingToReview();
+    void everyFactHasAFormInEveryObjective();
 };
 
 void TestProblemSource::normalDrillDrawsAsBefore_data()
@@ -313,6 +314,26 @@ void TestProblemSource::nothingToReview()
     ReviewProblems sums([&] { return reviewCandidates(meetings, 1, FluencyTimes{}); }, random);
     sums.drillStarted();
     QVERIFY(sums.hasWeakFacts());
+}
+
+// Every fact has a layout code in every objective's range that poses it, so a review of any
+// objective asks every fact the plan chooses (a fact without one would be passed over).
+void TestProblemSource::everyFactHasAFormInEveryObjective()
+{
+    QStringList unposable;
+    for (int objective = 1; objective <= int(kObjectives.size()); ++objective) {
+        const ObjectiveRow &row = kObjectives[objective - 1];
+        for (Operation op : operationsOfMode(7)) {
+            for (const Fact &fact : allFacts(op)) {
+                bool posed = false;
+                for (int code = row.layoutCodeMin; code <= row.layoutCodeMax && !posed; ++code)
+                    posed = pairForFact(fact, code).has_value();
+                if (!posed)
+                    unposable << QStringLiteral("%1: %2").arg(objective).arg(describe(fact));
+            }
+        }
+    }
+    QCOMPARE(unposable, QStringList{});
 }
 
 QTEST_APPLESS_MAIN(TestProblemSource)
