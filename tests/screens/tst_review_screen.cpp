@@ -15,10 +15,12 @@
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
 #include "screens/record_keeper.h"
+#include "screens/report_screen.h"
 #include "screens/review_screen.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -322,6 +324,7 @@ void TestReviewScreen::reviewDrillByKeys()
     BookApp b;
     keepAnnasTimesTables(b.book);
     b.app.context.openSetUpDrill = openSetUpDrill;
+    b.app.context.openReportScreen = openReportScreen;
     ProgramState &state = b.app.state;
     chooseObjective(state, 1);
     chooseLevel(state, 2);
@@ -361,6 +364,14 @@ void TestReviewScreen::reviewDrillByKeys()
     for (int i = 1; i < facts.size(); ++i)
         QVERIFY2(facts[i] != facts[i - 1], qPrintable(facts.join(", ")));
     QCOMPARE(eyes.frontPanel(), QStringLiteral("fraAvviso"));
+
+    // The report has her name written already.
+    QVERIFY2(hands.press("VISUALIZZA"), qPrintable(hands.error));
+    QPointer<QWidget> report = b.app.registry.find(QStringLiteral("FrmStampaEsercizio"));
+    QVERIFY(report);
+    QCOMPARE(report->findChild<QLineEdit *>(QStringLiteral("txtNome"))->text(),
+             QStringLiteral("Anna"));
+    delete report.data();
 
     // Kept as any drill, under Anna's name.
     const QList<DrillSummary> annas = b.book.drillsOf(QStringLiteral("Anna"));
