@@ -11,7 +11,9 @@
 #   2. key press to repaint on the exercise screen (QBENCHMARK, bench_exercise_keypress);
 #   3. generating a worksheet and rendering it to PDF (QBENCHMARK, bench_worksheet_pdf);
 #   4. the record screen with a book of 10,000 drills: opening it and exporting the class as
-#      CSV (QBENCHMARK, bench_record_book).
+#      CSV (QBENCHMARK, bench_record_book);
+#   5. the review drill's choice of twenty problems from a pupil's meetings with the facts
+#      (QBENCHMARK, bench_review_choice).
 # Nothing here passes or fails on timing: it writes figures. It ends with status 1 only when
 # nothing could be measured at all.
 #
@@ -50,7 +52,7 @@ done
 # the program and its floor get the same compiler flags.
 
 TARGETS=(bench_operazioni_probed bench_minimal_window bench_startup_watch bench_exercise_keypress
-         bench_worksheet_pdf bench_record_book)
+         bench_worksheet_pdf bench_record_book bench_review_choice)
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -64,7 +66,8 @@ PROGRAM=$BUILD/bench/probed/OPERAZIONI
 MINIMAL=$BUILD/bench/bench_minimal_window
 WATCH=$BUILD/bench/bench_startup_watch
 for exe in "$PROGRAM" "$MINIMAL" "$WATCH" "$BUILD/bench/bench_exercise_keypress" \
-           "$BUILD/bench/bench_worksheet_pdf" "$BUILD/bench/bench_record_book"; do
+           "$BUILD/bench/bench_worksheet_pdf" "$BUILD/bench/bench_record_book" \
+           "$BUILD/bench/bench_review_choice"; do
     [ -x "$exe" ] || die "$exe is missing; build with -DOPERAZIONI_BENCH=ON"
 done
 
@@ -225,6 +228,7 @@ run_qbenchmark() {
 run_qbenchmark bench_exercise_keypress
 run_qbenchmark bench_worksheet_pdf
 run_qbenchmark bench_record_book
+run_qbenchmark bench_review_choice
 
 # The RESULT lines as "name | figure".
 results_of() {
@@ -279,6 +283,12 @@ LOAD_AFTER=$(uptime)
     echo "| case | time |"
     echo "|---|---|"
     results_of bench_record_book
+    echo
+    echo "## Review drill: choosing its twenty problems (QBENCHMARK, -median $MEDIAN)"
+    echo
+    echo "| case | time |"
+    echo "|---|---|"
+    results_of bench_review_choice
 } >"$OUT/summary.md"
 cat "$OUT/summary.md"
 log "raw figures and summary in $OUT"

@@ -22,6 +22,7 @@
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
+#include "screens/review_screen.h"
 #include "screens/screen_registry.h"
 #include "screens/worksheet_screen.h"
 
@@ -144,6 +145,8 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     context.openReportScreen = openReportScreen;
     context.openCertificateScreen = openCertificateScreen;
     context.openRecordScreen = openRecordScreen;
+    context.openReviewScreen = openReviewScreen;
+    context.openSetUpDrill = openSetUpDrill;
     context.access = loadAccessSettings(accessSettingsPath(state));
     // The switch sees every key and click first; with one switch its presses drive the scan.
     // The highlight frame of both switch methods and the automatic scan of one switch follow

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/pair_generators.h"
 #include "core/random.h"
+#include "engine/problem_source.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,15 @@ void ExerciseEngine::endPanelPress(int index)
 
 void ExerciseEngine::poseProblem()
 {
+    if (source_) {
+        firstTryPending_ = false;
+        if (const auto sourced = source_->next(state_)) {
+            takePair(sourced->operation, sourced->a, sourced->b);
+            build(sourced->operation, sourced->layoutCode);
+            firstTryPending_ = true;
+        }
+        return;
+    }
     int mode = state_.operationMode;
     // The mixed modes pick one of their operations for each problem.
     if (mode == 3)
@@ -198,10 +208,26 @@ void ExerciseEngine::VisualizzaSot() { build(Operation::Subtraction); }
 void ExerciseEngine::VisualizzaMol() { build(Operation::Multiplication); }
 void ExerciseEngine::VisualizzaDiv() { build(Operation::Division); }
 
-void ExerciseEngine::build(Operation operation)
+void ExerciseEngine::takePair(Operation operation, int a, int b)
 {
-    random_.seedFromClock();
-    const int code = random_.drawBetween(state_.layoutCodeMin, state_.layoutCodeMax);
+    state_.numA = Integer(a);
+    state_.numB = Integer(b);
+    state_.numSum = Integer(a + b);
+    state_.textA = num(a);
+    state_.textB = num(b);
+    state_.textSum = num(a + b);
+    state_.padA = twoCharPad(a);
+    state_.padB = twoCharPad(b);
+    state_.padResult = twoCharPad(operation == Operation::Subtraction ? a - b : a * b);
+}
+
+void ExerciseEngine::build(Operation operation, std::optional<int> layoutCode)
+{
+    if (!layoutCode) {
+        random_.seedFromClock();
+        layoutCode = random_.drawBetween(state_.layoutCodeMin, state_.layoutCodeMax);
+    }
+    const int code = *layoutCode;
     state_.layoutCode = Integer(code);
 
     if (operation == Operation::Addition) {
@@ -372,6 +398,10 @@ void ExerciseEngine::checkAnswer()
 {
     // A textual comparison: "07" is not "7".
     const bool right = state_.typedAnswer.trimmed() == state_.expectedAnswer.trimmed();
+    if (source_ && firstTryPending_) {
+        firstTryPending_ = false;
+        source_->firstTry(right);
+    }
     if (ProblemRecord *problem = currentProblemRecord())
         problem->answers.append({state_.typedAnswer.trimmed(), right});
     if (right) {
@@ -580,6 +610,9 @@ void ExerciseEngine::startDrill()
     record_.levelNumber = state_.levelNumber;
     record_.levelText = state_.levelText;
     recordOpen_ = true;
+    firstTryPending_ = false;
+    if (source_)
+        source_->drillStarted();
     if (recorder_)
         recorder_->drillStarted();
 }

@@ -7,6 +7,7 @@
 #include "engine/problem.h"
 
 class Clock;
+class ProblemSource;
 class Random;
 
 // The exercise engine: poses the problems of a drill, takes and judges the answers, keeps the
@@ -33,6 +34,12 @@ public:
     // Builds and shows one problem of this operation from the pair already in the state (the
     // pair nextProblem would otherwise draw), with a layout code drawn from the state's range.
     void showProblem(Operation operation);
+
+    // --- Where the problems come from -----------------------------------------------------
+    // A source the engine asks for each problem's operation, pair and layout code, and tells
+    // each first try; none (the normal drill): the pair generators and the objective's range.
+    // Set before startDrill(); the source must outlive the engine.
+    void setProblemSource(ProblemSource *source) { source_ = source; }
 
     // --- Keeping the drill ----------------------------------------------------------------
     // Whoever keeps drills is told when one begins and when it is over; none by default.
@@ -92,7 +99,11 @@ private:
     // "Ricomincia": empties the drill and poses problem 1.
     void restartDrill();
 
-    void build(Operation operation);
+    // Builds the problem from the pair in the state, with this layout code or, without one,
+    // a code drawn from the state's range.
+    void build(Operation operation, std::optional<int> layoutCode = std::nullopt);
+    // Puts a source's pair in the state as the pair generators would have.
+    void takePair(Operation operation, int a, int b);
     void applyProblem(const Problem &problem);
     void setCaption(Control control, const QString &caption);
     void setButtonsEnabled(ButtonArray array, int first, int last, bool enabled);
@@ -108,6 +119,8 @@ private:
     const Clock &clock_;
     ExerciseView &view_;
     DrillRecorder *recorder_ = nullptr;
+    ProblemSource *source_ = nullptr;
+    bool firstTryPending_ = false;   // the source's problem on show has had no answer yet
     DrillRecord record_;
     bool recordOpen_ = false;   // a drill begun and not handed on yet
 };

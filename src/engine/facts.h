@@ -55,6 +55,12 @@ struct FactMeeting {
     bool helped = false;          // the answer was shown ("Sì" to the help, or the intervention)
 };
 
+// A pupil's meetings with one fact, as the record book keeps them.
+struct FactMeetings {
+    Fact fact;
+    QList<FactMeeting> meetings;   // oldest first
+};
+
 enum class FactState { NeverSeen, Sure, Slow, Review };
 
 // "mai visto", "sicuro", "lento", "da ripassare".

@@ -609,6 +609,37 @@ QList<PupilSummary> RecordBook::pupils()
     return result;
 }
 
+QStringList RecordBook::pupilsNewestFirst()
+{
+    auto result = pupilsNewestFirstOnce();
+    if (startAgainIfDamaged())
+        result = pupilsNewestFirstOnce();
+    return result.value_or(QStringList{});
+}
+
+std::optional<QStringList> RecordBook::pupilsNewestFirstOnce()
+{
+    if (!open())
+        return std::nullopt;
+    clearError();
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    // Drills begun in the same second: the one written last is the newer.
+    if (!q.exec(QStringLiteral("SELECT pupil FROM drills WHERE pupil <> '' GROUP BY pupil"
+                               " ORDER BY max(started) DESC, max(id) DESC"))) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return std::nullopt;
+    }
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        fail(QStringLiteral("a leggere"), q.lastError());
+        return std::nullopt;
+    }
+    return names;
+}
+
 QList<PupilSummary> RecordBook::pupilsOnce()
 {
     QList<PupilSummary> result;

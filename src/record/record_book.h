@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -91,6 +92,9 @@ public:
 
     // Reading for the teacher's screen. A failure gives an empty list and lastError().
     QList<PupilSummary> pupils();
+    // The names of the pupils with drills in the book, the one with the newest drill first
+    // (the drills without a name left out).
+    QStringList pupilsNewestFirst();
     // One pupil's drills, newest first ("" for the drills without a name).
     QList<DrillSummary> drillsOf(const QString &pupilName);
     // Every drill of the class, newest first.
@@ -115,6 +119,7 @@ private:
     bool startAgainIfDamaged();
     std::optional<QList<qint64>> addDrillsOnce(const QList<DrillRecord> &drills);
     QList<PupilSummary> pupilsOnce();
+    std::optional<QStringList> pupilsNewestFirstOnce();
     std::optional<DrillRecord> drillOnce(qint64 id);
     std::optional<int> removePupilOnce(const QString &pupilName);
     // Every pupil's meetings, or only those of *pupilName.

@@ -9,10 +9,21 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class ProblemSource;
 class QWidget;
 class RecordKeeper;
 class Speaker;
+
+// A drill opened from elsewhere than the main screen's "Avanti" (the review): where its
+// problems come from (none: the pair generators, as the normal drill) and the objective and
+// level lines its screen shows instead of the main screen's.
+struct DrillSetup {
+    std::shared_ptr<ProblemSource> source;
+    QString objectiveLine;
+    QString levelLine;
+};
 
 // What every screen shares for the whole run: the program-wide state, the registry of loaded
 // screens, the clock, the random numbers and the printer. The application owns them; tests
@@ -54,4 +65,9 @@ struct AppContext {
     std::function<void()> accessChanged;
     // Where spoken words go; none when the run has no speech.
     Speaker *speaker = nullptr;
+
+    // The review screen (the main screen's "Ripasso"), and the exercise screen for a drill set
+    // up by another screen than the main one.
+    std::function<QWidget *(AppContext &)> openReviewScreen;
+    std::function<QWidget *(AppContext &, const DrillSetup &)> openSetUpDrill;
 };

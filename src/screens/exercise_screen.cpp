@@ -96,7 +96,12 @@ void ExerciseLine::paintEvent(QPaintEvent *)
 // --- The screen ----------------------------------------------------------------------------
 
 FrmOperativo::FrmOperativo(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), ctx_(context)
+    : FrmOperativo(context, DrillSetup{}, parent)
+{
+}
+
+FrmOperativo::FrmOperativo(AppContext &context, const DrillSetup &setup, QWidget *parent)
+    : QMainWindow(parent), ctx_(context), setup_(setup)
 {
     setObjectName(QStringLiteral("FrmOperativo"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -108,6 +113,7 @@ FrmOperativo::FrmOperativo(AppContext &context, QWidget *parent)
     engine_ = std::make_unique<ExerciseEngine>(ctx_.state, ctx_.random, ctx_.clock, *this);
     if (ctx_.recordKeeper)
         engine_->setRecorder(ctx_.recordKeeper);
+    engine_->setProblemSource(setup_.source.get());
     connect(layout_, &ProportionalLayout::layoutApplied, this, &FrmOperativo::layoutApplied);
 
     // Opening, in this order.
@@ -424,6 +430,11 @@ void FrmOperativo::setHeaderLines()
         if (auto *l = main->findChild<QLabel *>(QStringLiteral("Label3")))
             level = l->text();
     }
+    // A drill set up elsewhere says its own.
+    if (!setup_.objectiveLine.isEmpty())
+        objective = setup_.objectiveLine;
+    if (!setup_.levelLine.isEmpty())
+        level = setup_.levelLine;
     objectiveLabel_->setText(QStringLiteral("   ") + objective);
     levelLabel_->setText(QStringLiteral("   ") + level);
 }
@@ -706,13 +717,18 @@ void FrmOperativo::closeEvent(QCloseEvent *event)
 
 QWidget *openExerciseScreen(AppContext &context)
 {
+    return openSetUpDrill(context, DrillSetup{});
+}
+
+QWidget *openSetUpDrill(AppContext &context, const DrillSetup &setup)
+{
     // Each opening starts a drill with the settings chosen now; a screen left open behind the
     // main screen would show the old objective and level over the new problems.
     if (QPointer<QWidget> open = context.registry.find(QStringLiteral("FrmOperativo"))) {
         open->close();
         delete open.data();   // at once, so that only one exercise screen is ever loaded
     }
-    auto *screen = new FrmOperativo(context);
+    auto *screen = new FrmOperativo(context, setup);
     screen->showMaximized();
     return screen;
 }

@@ -51,6 +51,8 @@ class FrmOperativo : public QMainWindow, public ExerciseView {
 
 public:
     explicit FrmOperativo(AppContext &context, QWidget *parent = nullptr);
+    // A drill set up by another screen: its problem source and header lines.
+    FrmOperativo(AppContext &context, const DrillSetup &setup, QWidget *parent = nullptr);
     ~FrmOperativo() override;
 
     // ExerciseView
@@ -99,6 +101,7 @@ private:
     void layoutApplied(const QSize &clientSize);
 
     AppContext &ctx_;
+    DrillSetup setup_;
     QWidget *client_ = nullptr;
     ProportionalLayout *layout_ = nullptr;
     std::unique_ptr<ExerciseEngine> engine_;
@@ -135,3 +138,5 @@ private:
 // Loads the exercise screen, registers it and shows it maximized without waiting. A screen
 // already open is closed first: each opening is a new drill with the settings chosen now.
 QWidget *openExerciseScreen(AppContext &context);
+// The same for a drill set up by another screen (the review).
+QWidget *openSetUpDrill(AppContext &context, const DrillSetup &setup);

@@ -250,6 +250,13 @@ void FrmInizio::buildMenus()
     mnuGuida_->setShortcut(QKeySequence(Qt::Key_F1));
     mnuGuida_->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuGuida_, &QAction::triggered, this, &FrmInizio::openGuide, Qt::QueuedConnection);
+    // The pupil's review of the facts not yet known by heart.
+    mnuRipasso_ = bar->addAction(QStringLiteral("Ripasso"));
+    mnuRipasso_->setObjectName(QStringLiteral("mnuRipasso"));
+    connect(mnuRipasso_, &QAction::triggered, this, [this] {
+        if (ctx_.openReviewScreen)
+            ctx_.openReviewScreen(ctx_);
+    });
 }
 
 void FrmInizio::prepareCurtains()

@@ -86,6 +86,7 @@ private:
     QAction *mnuAccesso_ = nullptr;
     QAction *mnuInfo_ = nullptr;
     QAction *mnuGuida_ = nullptr;
+    QAction *mnuRipasso_ = nullptr;
     QString levelPrefix_;
     bool curtainOpen_ = false;
 };

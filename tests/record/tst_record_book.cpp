@@ -288,6 +288,8 @@ private slots:
         QCOMPARE(pupils[1].lastGrades[0].gradeText, QStringLiteral("OTTIMO"));
         QCOMPARE(pupils[1].lastGrades[1].gradeText, QStringLiteral("DISTINTO"));
         QCOMPARE(pupils[2].drills, 1);
+        // Who to ask "Chi sei?": the names only, by their newest drill, finished or not.
+        QCOMPARE(book.pupilsNewestFirst(), (QStringList{"Anna", "Bruno"}));
 
         const QList<DrillSummary> anna = book.drillsOf(QStringLiteral("Anna"));
         QCOMPARE(anna.size(), 5);
@@ -303,6 +305,29 @@ private slots:
         QCOMPARE(raw.value("SELECT count(*) FROM problems").toInt(), 4);
         QCOMPARE(raw.value("SELECT count(*) FROM answers WHERE drill_id NOT IN "
                            "(SELECT id FROM drills)").toInt(), 0);
+    }
+
+    // A newer drill puts its pupil first; two drills begun in the same second are told apart
+    // by the order they were written.
+    void pupilsNewestFirst()
+    {
+        QTemporaryDir dir;
+        RecordBook book(dir.filePath(kBookName));
+        auto add = [&](const QString &pupil, const QDateTime &started) {
+            DrillRecord r = playedDrill(1, pupil);
+            r.started = started;
+            return book.addDrill(r).has_value();
+        };
+        const QDateTime morning(QDate(2026, 4, 1), QTime(9, 0));
+        QVERIFY(book.pupilsNewestFirst().isEmpty());
+        QVERIFY(add("Anna", morning));
+        QVERIFY(add("Bruno", morning.addSecs(60)));
+        QVERIFY(add("", morning.addDays(1)));
+        QCOMPARE(book.pupilsNewestFirst(), (QStringList{"Bruno", "Anna"}));
+        QVERIFY(add("Anna", morning.addSecs(120)));
+        QCOMPARE(book.pupilsNewestFirst(), (QStringList{"Anna", "Bruno"}));
+        QVERIFY(add("Carla", morning.addSecs(120)));
+        QCOMPARE(book.pupilsNewestFirst(), (QStringList{"Carla", "Anna", "Bruno"}));
     }
 
     // A book written by the first version of the program: its drills stay, all finished (it

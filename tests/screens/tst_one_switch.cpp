@@ -4,6 +4,7 @@
 #include "support_exercise_pupil.h"
 
 #include "core/drill_settings.h"
+#include "engine/facts.h"
 #include "input/button_panel.h"
 #include "input/letter_board.h"
 #include "input/support_fake_scan_timer.h"
@@ -17,6 +18,7 @@
 #include "screens/record_keeper.h"
 #include "screens/record_screen.h"
 #include "screens/report_screen.h"
+#include "screens/review_screen.h"
 #include "screens/worksheet_screen.h"
 
 #include <QAction>
@@ -203,6 +205,7 @@ private slots:
     void everyScreenIsScannedWhenItOpens();
     void smallScreensAreScanned_data();
     void smallScreensAreScanned();
+    void reviewDrillWithOneKey();
 };
 
 // From the main screen to the report's printer message, pressing one key only.
@@ -419,6 +422,7 @@ void TestOneSwitch::everyScreenIsScannedWhenItOpens_data()
     QTest::newRow("certificate") << "FrmAttestato";
     QTest::newRow("worksheets") << "FrmStampaSchede";
     QTest::newRow("record book") << "FrmRegistro";
+    QTest::newRow("review") << "FrmRipasso";
 }
 
 void TestOneSwitch::everyScreenIsScannedWhenItOpens()
@@ -435,7 +439,7 @@ void TestOneSwitch::everyScreenIsScannedWhenItOpens()
     const std::map<QString, QWidget *(*)(AppContext &)> openers = {
         {"FrmOperativo", openExerciseScreen},  {"FrmStampaEsercizio", openReportScreen},
         {"FrmAttestato", openCertificateScreen}, {"FrmStampaSchede", openWorksheetScreen},
-        {"FrmRegistro", openRecordScreen}};
+        {"FrmRegistro", openRecordScreen}, {"FrmRipasso", openReviewScreen}};
     QPointer<QWidget> window = openers.at(screen)(app.context);
     QVERIFY(window);
     QCOMPARE(window->objectName(), screen);
@@ -495,6 +499,80 @@ void TestOneSwitch::smallScreensAreScanned()
     QCOMPARE(scanned, screen);
     QCOMPARE(chosen, screen == "msgAvviso" ? QStringLiteral("OK") : QStringLiteral("C h i u d i"));
     delete main;
+}
+
+// The review with one key: the pupil, the operation and the objective on the review screen,
+// then the pupil's weak facts, oldest first, never one twice in a row.
+void TestOneSwitch::reviewDrillWithOneKey()
+{
+    TestApp app;
+    app.context.openSetUpDrill = openSetUpDrill;
+    RecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
+    RecordKeeper keeper(app.context, book);
+    keeper.showMessage = [](const QString &) {};
+    app.context.recordKeeper = &keeper;
+    // Bea met 3 x 4 wrong and 8 x 6 slowly, weeks ago, and 7 x 7 wrong the day after; Carlo
+    // drilled since.
+    DrillRecord kept;
+    kept.started = QDateTime(app.clock.today().addDays(-20), QTime(9, 0));
+    kept.operationMode = 4;
+    kept.pupilName = QStringLiteral("Bea");
+    kept.problems = {{1, "3 x 4 = ?", "12", {{"11", false}, {"12", true}}, false, false, 6},
+                     {2, "8 x 6 = ?", "48", {{"48", true}}, false, false, 9}};
+    kept.posed = 2;
+    QVERIFY(book.addDrill(kept));
+    kept.started = kept.started.addDays(1);
+    kept.problems = {{1, "7 x 7 = ?", "49", {{"48", false}, {"49", true}}, false, false, 6}};
+    kept.posed = 1;
+    QVERIFY(book.addDrill(kept));
+    kept.pupilName = QStringLiteral("Carlo");
+    kept.started = kept.started.addDays(1);
+    QVERIFY(book.addDrill(kept));
+
+    OneKeyPupil pupil;
+    app.context.access = pupil.settings;
+    QPointer<QWidget> review = openReviewScreen(app.context);
+    QVERIFY(review);
+    QVERIFY(QTest::qWaitForWindowActive(review));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), review.data());
+    QVERIFY2(pupil.choose("Bea"), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed("Operazione(2)"), qPrintable(pupil.error));
+    QVERIFY2(pupil.chooseNamed("Obiettivo(5)"), qPrintable(pupil.error));
+    QTRY_VERIFY(!review);
+    QPointer<FrmOperativo> s = exerciseScreen(app);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    QTRY_COMPARE(pupil.scanning.scannedWindow(), s.data());
+    QTRY_VERIFY(s->problemPosed());
+    const ExerciseEyes eyes(s);
+
+    QStringList facts;
+    for (int k = 1; k <= 20; ++k) {
+        const QString answer = solveReading(eyes.problemReading());
+        QVERIFY2(!answer.isEmpty(), qPrintable(eyes.problemReading()));
+        const auto fact = factOf(eyes.problemReading(), answer);
+        QVERIFY2(fact && fact->operation == Operation::Multiplication,
+                 qPrintable(eyes.problemReading()));
+        facts << QStringLiteral("%1,%2").arg(fact->a).arg(fact->b);
+        if (k == 1) {
+            QVERIFY2(pupil.type(wrongAnswerFor(answer)), qPrintable(pupil.error));
+            QVERIFY2(pupil.choose("Verifica"), qPrintable(pupil.error));
+            QVERIFY2(pupil.choose("Sì"), qPrintable(pupil.error));
+        } else {
+            QVERIFY2(pupil.type(answer), qPrintable(pupil.error));
+            QVERIFY2(pupil.choose("Verifica"), qPrintable(pupil.error));
+        }
+        if (k < 20)
+            QVERIFY2(pupil.choose("Avanti"), qPrintable(pupil.error));
+    }
+    QCOMPARE(facts.mid(0, 3), (QStringList{"3,4", "8,6", "7,7"}));
+    for (int i = 1; i < facts.size(); ++i)
+        QVERIFY2(facts[i] != facts[i - 1], qPrintable(facts.join(" ")));
+    QCOMPARE(eyes.frontPanel(), QStringLiteral("fraAvviso"));
+    QCOMPARE(int(app.state.rightCount), 19);
+    QCOMPARE(app.state.pupilName, QStringLiteral("Bea"));
+    QCOMPARE(book.drillsOf(QStringLiteral("Bea")).size(), 3);
+    delete s.data();
 }
 
 QTEST_MAIN(TestOneSwitch)

@@ -17,6 +17,7 @@
 #include "screens/record_screen.h"
 #include "screens/proportional_layout.h"
 #include "screens/report_screen.h"
+#include "screens/review_screen.h"
 #include "screens/worksheet_screen.h"
 
 #include <QAbstractButton>
@@ -311,7 +312,9 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether_data()
     const QStringList states = {"main", "main chosen", "exercise number",
                                 "exercise sign", "exercise help", "exercise end",
                                 "report", "report name", "report board", "certificate",
-                                "worksheet", "worksheet set", "access", "record", "fact map"};
+                                "worksheet", "worksheet set", "access", "record", "fact map",
+                                "review pupils", "review name", "review operation",
+                                "review objective"};
     for (const QSize &size : sizes) {
         for (const QString &state : states) {
             // The fluency map's tables, two of eleven rows one above the other, need a display
@@ -408,6 +411,33 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
             QVERIFY(window);
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QCOMPARE(window->findChild<QTableView *>(QStringLiteral("tblEsercizi"))->model()->rowCount(), 3);
+        }
+    } else if (state.startsWith(QLatin1String("review"))) {
+        // A full page of long names, the newest the longest (15 characters) and widest.
+        book = std::make_unique<RecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
+        keeper = std::make_unique<RecordKeeper>(app.context, *book);
+        app.context.recordKeeper = keeper.get();
+        for (int i = 0; i < FrmRipasso::kPupilsPerPage + 1; ++i) {
+            DrillRecord r;
+            r.pupilName = i == FrmRipasso::kPupilsPerPage ? QStringLiteral("Wilma Mariangel")
+                                                           : QStringLiteral("Massimiliana %1").arg(i);
+            r.started = QDateTime(QDate(2026, 12, 14), QTime(9, i));
+            r.operationMode = 4;
+            r.problems = {{1, "7 x 8 = ?", "56", {{"56", true}}, false, false, 2}};
+            r.posed = 1;
+            QVERIFY(book->addDrill(r));
+        }
+        auto *review = new FrmRipasso(app.context);
+        window = review;
+        review->show();
+        QVERIFY(QTest::qWaitForWindowExposed(review));
+        if (state == QLatin1String("review name")) {
+            review->newName();
+        } else if (state != QLatin1String("review pupils")) {
+            review->choosePupilButton(0);
+            QCOMPARE(review->pupil(), QStringLiteral("Wilma Mariangel"));
+            if (state == QLatin1String("review objective"))
+                review->chooseOperationButton(2);
         }
     } else if (state.startsWith(QLatin1String("worksheet"))) {
         auto *sheet = new FrmStampaSchede(app.context);
