@@ -1,5 +1,6 @@
 #include "screens/review_screen.h"
 
+#include "core/access_settings.h"
 #include "core/drill_settings.h"
 #include "engine/drill_record.h"
 #include "engine/problem_source.h"
@@ -9,6 +10,7 @@
 #include "input/letter_board.h"
 #include "input/scan_ring.h"
 #include "printing/certificate.h"
+#include "record/fluency_settings.h"
 #include "record/record_book.h"
 #include "screens/design.h"
 #include "screens/design_table.h"
@@ -232,11 +234,10 @@ int FrmRipasso::modeOfOperationButton(int index)
     return index >= 0 && index < int(std::size(kOperations)) ? kOperations[index].mode : 0;
 }
 
-FluencyTimes FrmRipasso::fluencyTimes(const AppContext &)
+FluencyTimes FrmRipasso::fluencyTimes(const AppContext &context)
 {
-    // The times the facts' states are judged by; the teacher's own, once the record screen
-    // keeps them, are read here.
-    return FluencyTimes{};
+    // The times the facts' states are judged by: the teacher's own, set on the fact map.
+    return loadFluencyTimes(accessSettingsPath(context.state));
 }
 
 QString FrmRipasso::summary() const
