@@ -11,12 +11,6 @@
 // The fluency map: every fact of the four tables with its state, for one pupil or for the
 // class, as the record screen shows it and the map page prints it.
 
-// Every meeting of a pupil with one fact, oldest first.
-struct FactMeetings {
-    Fact fact;
-    QList<FactMeeting> meetings;
-};
-
 // How many of a fact's latest meetings a cell lists when it is chosen.
 inline constexpr int kCellAnswers = 5;
 

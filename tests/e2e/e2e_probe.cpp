@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
+#include <QTableView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -98,6 +99,22 @@ QString textOf(const QWidget *w)
         for (int i = 0; i < l->count(); ++i)
             items << l->item(i)->text();
         return items.join(QLatin1Char('\n'));
+    }
+    // A table: its cells row by row, each by the name it gives a screen reader (its text when
+    // it gives none).
+    if (auto t = qobject_cast<const QTableView *>(w); t && t->model()) {
+        const QAbstractItemModel *model = t->model();
+        QStringList cells;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                QString name = index.data(Qt::AccessibleTextRole).toString();
+                if (name.isEmpty())
+                    name = index.data(Qt::DisplayRole).toString();
+                cells << name;
+            }
+        }
+        return cells.join(QLatin1Char('\n'));
     }
     return {};
 }
