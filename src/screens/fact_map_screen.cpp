@@ -477,18 +477,17 @@ void FrmMappaFatti::fillMaps()
         who_->setText(current_ >= 0 ? QStringLiteral("Alunno: %1").arg(pupilLabel(currentPupilName()))
                                     : QStringLiteral("Nel registro non c'è ancora nessun esercizio."));
     }
-    // What was chosen is shown again with the new states.
-    for (int m = 0; m < tables_.size(); ++m) {
-        const QModelIndex current = tables_[m]->currentIndex();
-        if (current.isValid() && tables_[m]->hasFocus())
-            showDetails(m, current);
-    }
+    // The cell last shown is shown again, for the pupil, the class or the times now on show.
+    if (shownMap_ >= 0)
+        showDetails(shownMap_, models_[shownMap_]->indexOf(shownFact_.a, shownFact_.b));
 }
 
 void FrmMappaFatti::showDetails(int map, const QModelIndex &index)
 {
     if (map < 0 || map >= models_.size() || !index.isValid())
         return;
+    shownMap_ = map;
+    shownFact_ = models_[map]->factAt(index);
     details_->setText(models_[map]->cellDetails(index).replace(QStringLiteral("\nUltime risposte:\n"),
                                                                QStringLiteral(". Ultime risposte: "))
                           .replace(QLatin1Char('\n'), QStringLiteral("; ")));

@@ -111,6 +111,8 @@ private:
     QList<FactMapModel *> models_;
     QList<QLabel *> counts_;
     QList<QLabel *> legend_;
+    int shownMap_ = -1;          // the cell whose details are on show, if any
+    Fact shownFact_;
     QLabel *who_ = nullptr;
     QLabel *details_ = nullptr;
     QLabel *status_ = nullptr;

@@ -261,8 +261,13 @@ private slots:
         QCOMPARE(panel->button(FrmMappaFatti::TempoAddizioni)->caption(), "Tempo + e - (3 s)");
         QCOMPARE(panel->button(FrmMappaFatti::TempoMoltiplicazioni)->caption(), "Tempo x e : (4 s)");
         QCOMPARE(letterOf(*screen, Operation::Subtraction, 7, 5), "L");
+        screen->showDetails(mapOf(Operation::Subtraction), cellIndex(*screen, Operation::Subtraction, 7, 5));
+        QVERIFY(screen->detailsLabel()->text().startsWith("12 - 5: lento dal 02/03/2026"));
 
         pressBy(method, panel, FrmMappaFatti::TempoAddizioni);
+        // The cell on show follows.
+        QVERIFY2(screen->detailsLabel()->text().startsWith("12 - 5: sicuro dal 02/03/2026"),
+                 qPrintable(screen->detailsLabel()->text()));
         QCOMPARE(panel->button(FrmMappaFatti::TempoAddizioni)->caption(), "Tempo + e - (4 s)");
         QCOMPARE(letterOf(*screen, Operation::Subtraction, 7, 5), "S");
         QCOMPARE(accessibleName(*screen, Operation::Subtraction, 7, 5), "12 - 5: sicuro");
@@ -299,8 +304,14 @@ private slots:
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         ButtonPanel *panel = screen.buttons();
+        screen.showDetails(mapOf(Operation::Multiplication), cellIndex(screen, Operation::Multiplication, 7, 8));
+        QVERIFY(screen.detailsLabel()->text().startsWith("7 x 8: da ripassare"));
         pressBy("keys", panel, FrmMappaFatti::Avanti);
         QCOMPARE(screen.whoLabel()->text(), QStringLiteral("Alunno: Bruno"));
+        // The cell on show is now Bruno's.
+        QCOMPARE(screen.detailsLabel()->text(),
+                 "7 x 8: sicuro dal 04/03/2026 (1 volta). Ultime risposte: "
+                 "04/03/2026, esatta al primo tentativo, 1 s");
         QCOMPARE(letterOf(screen, Operation::Multiplication, 7, 8), "S");
         QCOMPARE(letterOf(screen, Operation::Addition, 3, 4), "R");
         QCOMPARE(letterOf(screen, Operation::Addition, 4, 3), "S");
