@@ -3,6 +3,7 @@
 #include "input/button_panel.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QLineEdit>
@@ -328,13 +329,17 @@ void DwellInput::pointerAt(const QPoint &global)
     startOn(button, global, false);
 }
 
-void DwellInput::pointerLeft()
+void DwellInput::pointerLeft(const QPoint &global)
 {
-    // Out of the program's windows is away from every button and from the spot of a choice.
     pointerKnown_ = false;
-    stillSinceChoice_ = false;
-    blocked_ = nullptr;
     cancel();
+    // A window that closes under a still pointer also says the pointer left it: only a pointer
+    // that is somewhere else now has moved away from a choice.
+    if (stillSinceChoice_
+        && distance(global, choiceSpot_) > toleranceOver(choiceWindow_, settings_.tolerancePx))
+        stillSinceChoice_ = false;
+    if (blocked_ && !blocked_->rect().contains(blocked_->mapFromGlobal(global)))
+        blocked_ = nullptr;
 }
 
 void DwellInput::startOn(QAbstractButton *button, const QPoint &global, bool restart)
@@ -502,7 +507,7 @@ bool DwellInput::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Leave:
         if (watched->isWindowType())
-            pointerLeft();
+            pointerLeft(QCursor::pos());
         break;
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:

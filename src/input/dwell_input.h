@@ -116,8 +116,9 @@ public:
 
     // Where every pointer event ends up: the pointer is at `global` (screen coordinates).
     void pointerAt(const QPoint &global);
-    // The pointer has left the program's windows: away from every button.
-    void pointerLeft();
+    // A window of the program says the pointer has left it; the pointer is now at `global`
+    // (where it was, when the window closed under it).
+    void pointerLeft(const QPoint &global);
 
     // The button a click at `global` would reach and dwelling may choose: enabled, shown, not
     // covered, in the window in use; nullptr when none.

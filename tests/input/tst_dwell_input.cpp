@@ -135,8 +135,7 @@ private slots:
         if (to == "-") {
             s.pointToNothing();
         } else if (to == "window") {
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(s.window.windowHandle(), &leave);
+            s.dwell.pointerLeft(s.window.mapToGlobal(QPoint(900, 300)));
         } else {
             s.pointTo(s.window.button(to));
         }
@@ -227,6 +226,32 @@ private slots:
         s.pointTo(s.actions->button(0), at + QPoint(40, 0));
         s.timer.advance(1000);
         QCOMPARE(s.window.log.last(), QStringLiteral("Option3(0)"));
+    }
+
+    // A window that closes under the still pointer says the pointer left it: the window that
+    // comes up in its place offers nothing under the pointer until the pointer moves. Leaving
+    // the windows for somewhere else is a move away.
+    void windowClosingUnderThePointerIsNoMove()
+    {
+        Screen s;
+        QVERIFY(s.ok);
+        PanelButton *one = s.keypad->button(0);
+        s.pointTo(one);
+        s.timer.advance(1000);
+        QCOMPARE(s.window.log, QStringList{"Option1(0)"});
+        const QPoint spot = one->mapToGlobal(one->rect().center());
+        // The screen closes and another opens with a button on the same spot.
+        s.dwell.pointerLeft(spot);
+        s.keypadFrame->hide();
+        s.actionFrame->setGeometry(s.keypadFrame->geometry());
+        s.dwell.pointerAt(spot);
+        s.timer.advance(5000);
+        QCOMPARE(s.window.log, QStringList{"Option1(0)"});
+        // Out to the window's title bar and back to the same spot: chosen.
+        s.dwell.pointerLeft(spot - QPoint(0, 400));
+        s.dwell.pointerAt(spot);
+        s.timer.advance(1000);
+        QCOMPARE(s.window.log, (QStringList{"Option1(0)", "Option3(0)"}));
     }
 
     // The pause after a choice holds the next countdown back; it then runs its whole time.
