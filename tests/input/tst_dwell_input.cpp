@@ -9,7 +9,9 @@
 #include "support_fake_scan_timer.h"
 #include "support_panel_window.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -369,6 +371,37 @@ private slots:
         s.timer.advance(5000);
         QVERIFY(s.window.log.isEmpty());
         QVERIFY(!s.timer.active());
+    }
+
+    // A modal panel takes every choice, as it takes every click: the buttons of the window under
+    // it are left alone, the panel's own are chosen, and the corner target moves into it.
+    void modalPanelTakesEveryChoice()
+    {
+        Screen s;
+        QVERIFY(s.ok);
+        QDialog panel(&s.window);
+        panel.setModal(true);
+        panel.setGeometry(s.window.geometry().left() + 20, s.window.geometry().top() + 20, 240, 160);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &panel);
+        ok->setGeometry(60, 60, 120, 60);
+        QSignalSpy clicked(ok, &QPushButton::clicked);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTRY_COMPARE(s.dwell.pauseTarget()->window(), &panel);
+        QVERIFY(!s.dwell.pauseTarget()->geometry().intersects(ok->geometry()));
+
+        // Handed straight to the input: Qt itself drops the mouse events of a blocked window.
+        PanelButton *underneath = s.keypad->button(1);
+        QCOMPARE(QApplication::widgetAt(underneath->mapToGlobal(underneath->rect().center())),
+                 underneath);
+        s.dwell.pointerAt(underneath->mapToGlobal(underneath->rect().center()));
+        QCOMPARE(s.dwell.counting(), nullptr);
+        s.timer.advance(2000);
+        QVERIFY(s.window.log.isEmpty());
+        s.dwell.pointerAt(ok->mapToGlobal(ok->rect().center()));
+        QCOMPARE(s.dwell.counting(), ok);
+        s.timer.advance(1000);
+        QCOMPARE(clicked.size(), 1);
     }
 
     // A click (or a key) of the adult beside the pupil ends the countdown it would repeat.
