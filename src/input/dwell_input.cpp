@@ -214,10 +214,7 @@ void DwellInput::setSettings(const AccessSettings &settings)
         // choose in it. Qt's own chooser is made of buttons like every other window.
         nativeDialogsWereOff_ = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-        if (!pauseTarget_) {
-            pauseTarget_ = new DwellPauseTarget;
-            connect(pauseTarget_, &QAbstractButton::clicked, this, [this] { setPaused(!paused_); });
-        }
+        ensurePauseTarget();
         schedulePlacing();
     } else if (!on() && was) {
         qApp->removeEventFilter(this);
@@ -231,6 +228,18 @@ void DwellInput::setSettings(const AccessSettings &settings)
     } else if (on()) {
         schedulePlacing();
     }
+}
+
+void DwellInput::ensurePauseTarget()
+{
+    // The target goes with the window it stands in when that window is deleted (a message
+    // panel): a new one takes its place.
+    if (pauseTarget_)
+        return;
+    pauseTarget_ = new DwellPauseTarget;
+    pauseTarget_->showPaused(paused_);
+    connect(pauseTarget_, &QAbstractButton::clicked, this, [this] { setPaused(!paused_); });
+    connect(pauseTarget_, &QObject::destroyed, this, [this] { schedulePlacing(); });
 }
 
 void DwellInput::setPaused(bool paused)
@@ -445,12 +454,14 @@ void DwellInput::schedulePlacing()
 
 void DwellInput::placePauseTarget()
 {
-    if (!pauseTarget_)
-        return;
     QWidget *window = on() ? windowInUse() : nullptr;
-    if (!window) {
+    // A panel just closed may leave no window active for a moment: the one it opened over.
+    if (!window && underPanel_ && underPanel_->isVisible())
+        window = underPanel_;
+    if (!window)
         return;
-    }
+    underPanel_ = window->parentWidget() ? window->parentWidget()->window() : window;
+    ensurePauseTarget();
     if (pauseTarget_->parentWidget() != window) {
         pauseTarget_->setParent(window);
         // A window's font may be very large or small; the target draws its own text.

@@ -142,6 +142,7 @@ private:
     void cancel();
     void complete();
     void blockUnderPointer();
+    void ensurePauseTarget();
     void placePauseTarget();
     void schedulePlacing();
     QWidget *windowInUse() const;
@@ -167,6 +168,7 @@ private:
 
     QPointer<DwellCountdown> countdown_;
     QPointer<DwellPauseTarget> pauseTarget_;
+    QPointer<QWidget> underPanel_;   // the window the target's window opened over, or itself
     bool placingPending_ = false;
     bool nativeDialogsWereOff_ = false;
 };

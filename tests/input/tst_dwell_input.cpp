@@ -379,15 +379,15 @@ private slots:
     {
         Screen s;
         QVERIFY(s.ok);
-        QDialog panel(&s.window);
-        panel.setModal(true);
-        panel.setGeometry(s.window.geometry().left() + 20, s.window.geometry().top() + 20, 240, 160);
-        auto *ok = new QPushButton(QStringLiteral("OK"), &panel);
+        auto *panel = new QDialog(&s.window);
+        panel->setModal(true);
+        panel->setGeometry(s.window.geometry().left() + 20, s.window.geometry().top() + 20, 240, 160);
+        auto *ok = new QPushButton(QStringLiteral("OK"), panel);
         ok->setGeometry(60, 60, 120, 60);
         QSignalSpy clicked(ok, &QPushButton::clicked);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QTRY_COMPARE(s.dwell.pauseTarget()->window(), &panel);
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTRY_COMPARE(s.dwell.pauseTarget()->window(), panel);
         QVERIFY(!s.dwell.pauseTarget()->geometry().intersects(ok->geometry()));
 
         // Handed straight to the input: Qt itself drops the mouse events of a blocked window.
@@ -402,6 +402,11 @@ private slots:
         QCOMPARE(s.dwell.counting(), ok);
         s.timer.advance(1000);
         QCOMPARE(clicked.size(), 1);
+        // The panel goes, and the corner target with it: a new one comes back on the window.
+        delete panel;
+        QTRY_VERIFY(s.dwell.pauseTarget() && s.dwell.pauseTarget()->window() == &s.window);
+        QTRY_VERIFY(s.dwell.pauseTarget()->isVisible());
+        QCOMPARE(s.dwell.pauseTarget()->text(), QStringLiteral("Pausa"));
     }
 
     // A click (or a key) of the adult beside the pupil ends the countdown it would repeat.
