@@ -7,6 +7,7 @@
 #include "core/drill_settings.h"
 #include "core/program_state.h"
 #include "core/random.h"
+#include "input/dwell_input.h"
 #include "input/switch_input.h"
 #include "input/window_scanning.h"
 #include "printing/print_handover.h"
@@ -14,6 +15,7 @@
 #include "screens/app_context.h"
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
+#include "screens/highlight_reader.h"
 #include "record/record_book.h"
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
@@ -157,9 +159,13 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     WindowScanning scanning;
     scanning.setSettings(context.access);
     QObject::connect(&switchInput, &SwitchInput::pressed, &scanning, &WindowScanning::press);
-    context.accessChanged = [&context, &switchInput, &scanning] {
+    // Choosing by pointing watches the pointer over every window in the same way.
+    DwellInput dwell;
+    dwell.setSettings(context.access);
+    context.accessChanged = [&context, &switchInput, &scanning, &dwell] {
         switchInput.setSettings(context.access);
         scanning.setSettings(context.access);
+        dwell.setSettings(context.access);
     };
     // The class's record book, beside the objectives file; opened when first needed.
     RecordBook book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
@@ -169,6 +175,8 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
         context.recordKeeper = &keeper;
     // The speech engine starts only once speech is wanted.
     ProgramSpeech speech(context);
+    QObject::connect(&dwell, &DwellInput::countdownStarted, speech.highlightReader(),
+                     &HighlightReader::countdownStarted);
 
     auto *mainScreen = new FrmInizio(context);
     mainScreen->showMaximized();

@@ -15,7 +15,7 @@ using S = AccessSettings;
 
 // The words written to the file for each choice, in the order of the enum.
 const QStringList kInputMethods = {QStringLiteral("mouse-tastiera"), QStringLiteral("due-sensori"),
-                                   QStringLiteral("un-sensore")};
+                                   QStringLiteral("un-sensore"), QStringLiteral("puntamento")};
 const QStringList kSwitchInputs = {QStringLiteral("spazio"), QStringLiteral("invio"),
                                    QStringLiteral("qualsiasi-tasto"), QStringLiteral("clic")};
 const QStringList kHighlightSizes = {QStringLiteral("piccolo"), QStringLiteral("grande")};
@@ -91,6 +91,10 @@ AccessSettings loadAccessSettings(const QString &path)
     s.acceptanceMs = readMs(ini, QStringLiteral("tremore/accettazione_ms"), 0, S::kAcceptanceMax, 0);
     s.pauseAfterChoiceMs = readMs(ini, QStringLiteral("tremore/pausa_dopo_scelta_ms"), 0,
                                   S::kPauseAfterChoiceMax, S::kPauseAfterChoiceDefault);
+    s.dwellMs = readMs(ini, QStringLiteral("puntamento/sosta_ms"), S::kDwellMin, S::kDwellMax,
+                       S::kDwellDefault, S::kDwellStep);
+    s.tolerancePx = readMs(ini, QStringLiteral("puntamento/tolleranza_px"), 0, S::kToleranceMax,
+                           S::kToleranceDefault);
     s.highlightSize = readChoice(ini, QStringLiteral("evidenziazione/dimensione"), kHighlightSizes,
                                  s.highlightSize);
     s.speech = readFlag(ini, QStringLiteral("voce/attiva"), s.speech);
@@ -113,6 +117,8 @@ bool saveAccessSettings(const QString &path, const AccessSettings &s)
     ini.setValue(QStringLiteral("scansione/giri_prima_della_pausa"), s.roundsBeforePause);
     ini.setValue(QStringLiteral("tremore/accettazione_ms"), s.acceptanceMs);
     ini.setValue(QStringLiteral("tremore/pausa_dopo_scelta_ms"), s.pauseAfterChoiceMs);
+    ini.setValue(QStringLiteral("puntamento/sosta_ms"), s.dwellMs);
+    ini.setValue(QStringLiteral("puntamento/tolleranza_px"), s.tolerancePx);
     ini.setValue(QStringLiteral("evidenziazione/dimensione"), kHighlightSizes[int(s.highlightSize)]);
     ini.setValue(QStringLiteral("voce/attiva"), s.speech);
     ini.setValue(QStringLiteral("voce/leggi_tasto_evidenziato"), s.readHighlighted);

@@ -7,7 +7,8 @@
 // How a pupil works the program and what helps them: kept in "<exeBaseName>.ini" beside the
 // objectives file, which stays untouched. Times are in milliseconds.
 struct AccessSettings {
-    enum class InputMethod { MouseKeyboard, TwoSwitches, OneSwitch };
+    // Dwell: the pupil only points, and chooses by resting the pointer on a button.
+    enum class InputMethod { MouseKeyboard, TwoSwitches, OneSwitch, Dwell };
     enum class SwitchInput { Space, Enter, AnyKey, MouseClick };
     enum class HighlightSize { Small, Large };
 
@@ -18,6 +19,9 @@ struct AccessSettings {
     static constexpr int kRoundsMin = 1, kRoundsMax = 5, kRoundsDefault = 3;
     static constexpr int kAcceptanceMax = 500;
     static constexpr int kPauseAfterChoiceMax = 2000, kPauseAfterChoiceDefault = 500;
+    static constexpr int kDwellMin = 500, kDwellMax = 3000, kDwellStep = 100, kDwellDefault = 1200;
+    // Pixels at 1280 x 800, scaled with the window's height.
+    static constexpr int kToleranceMax = 30, kToleranceDefault = 12;
 
     InputMethod inputMethod = InputMethod::MouseKeyboard;
     int scanIntervalMs = kIntervalDefault;
@@ -30,6 +34,9 @@ struct AccessSettings {
     HighlightSize highlightSize = HighlightSize::Small;
     bool speech = false;
     bool readHighlighted = false;
+    // How long the pointer rests on a button to choose it, and how far it may wander meanwhile.
+    int dwellMs = kDwellDefault;
+    int tolerancePx = kToleranceDefault;
 
     bool operator==(const AccessSettings &) const = default;
 };

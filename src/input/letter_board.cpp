@@ -119,6 +119,12 @@ QString LetterBoard::keyInTurn() const
     return panel_->button(rows_[row_][col_])->caption();
 }
 
+void LetterBoard::setDirect(bool direct)
+{
+    direct_ = direct;
+    showTurn();
+}
+
 void LetterBoard::setHighlightWidth(int px)
 {
     highlightWidth_ = px;
@@ -236,12 +242,12 @@ void LetterBoard::showTurn()
     const QString frameOn = QStringLiteral(".QFrame { border: %1px solid #000000; background: #FFFF00; }")
                                 .arg(highlightWidth_);
     for (int r = 0; r < rowFrames_.size(); ++r) {
-        const bool on = !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
+        const bool on = !direct_ && !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
         rowFrames_[r]->setProperty("inTurn", on);
         rowFrames_[r]->setStyleSheet(on ? frameOn : QString());
     }
     PanelButton *inTurn = inRow_ ? panel_->button(rows_[row_][col_]) : nullptr;
-    keyFrame_->setVisible(inTurn && (!scanner_ || scanner_->current() >= 0));
+    keyFrame_->setVisible(!direct_ && inTurn && (!scanner_ || scanner_->current() >= 0));
     if (inTurn) {
         keyFrame_->setBorder(highlightWidth_);
         const QRect key(inTurn->mapTo(this, QPoint(0, 0)), inTurn->size());

@@ -38,6 +38,11 @@ public:
     int rowInTurn() const { return row_; }
     QString keyInTurn() const;
 
+    // Chosen directly by pointing: no row or key is in turn, so none is framed; SPACE and ENTER
+    // still scan as before.
+    void setDirect(bool direct);
+    bool direct() const { return direct_; }
+
     // Thickness of the frame around the stop in turn.
     void setHighlightWidth(int px);
     // The captions' font, for a board that grows and shrinks with its screen.
@@ -76,4 +81,5 @@ private:
     int row_ = 0;
     int col_ = 0;
     int highlightWidth_ = 6;
+    bool direct_ = false;
 };

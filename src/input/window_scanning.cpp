@@ -169,6 +169,11 @@ bool WindowScanning::oneSwitch() const
     return settings_.inputMethod == AccessSettings::InputMethod::OneSwitch;
 }
 
+bool WindowScanning::switchMethod() const
+{
+    return oneSwitch() || settings_.inputMethod == AccessSettings::InputMethod::TwoSwitches;
+}
+
 QWidget *WindowScanning::currentWindow()
 {
     // A modal panel takes every input until it closes, even before its window is active.
@@ -200,7 +205,7 @@ QList<PanelButton *> WindowScanning::stopsOf(QWidget *window)
 
 PanelButton *WindowScanning::stopInTurn() const
 {
-    if (settings_.inputMethod == AccessSettings::InputMethod::MouseKeyboard)
+    if (!switchMethod())
         return nullptr;
     auto *focused = qobject_cast<PanelButton *>(QApplication::focusWidget());
     if (!isAvailable(focused) || insideLetterBoard(focused))
@@ -390,7 +395,7 @@ void WindowScanning::sizeBoard(LetterBoard *board)
 void WindowScanning::updateFrame()
 {
     // The letter board frames its own stops, as thick as the settings say.
-    if (settings_.inputMethod != AccessSettings::InputMethod::MouseKeyboard) {
+    if (switchMethod()) {
         for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
             if (auto *board = qobject_cast<LetterBoard *>(w)) {
                 sizeBoard(board);

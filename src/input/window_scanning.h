@@ -66,7 +66,7 @@ private:
 // Each stop's time runs from the first paint of its frame. A visible LetterBoard in the active
 // window is handed the scanner while it is shown.
 //
-// With "Mouse e tastiera" it does nothing and adds nothing to the windows.
+// With "Mouse e tastiera" and "Puntamento" it does nothing and adds nothing to the windows.
 class WindowScanning : public QObject {
     Q_OBJECT
 
@@ -107,6 +107,7 @@ signals:
 
 private:
     bool oneSwitch() const;
+    bool switchMethod() const;
     static QWidget *currentWindow();
     void onFocusChanged(QWidget *old, QWidget *now);
     void scheduleRefresh();

@@ -34,26 +34,28 @@ constexpr int kVoiceChecks = 80;
 constexpr double designWidth = 11910;
 constexpr double designHeight = 8340;
 
-// Two columns of five settings; each is a caption above a row of buttons.
+// Two columns of six settings; each is a caption above a row of buttons.
 constexpr double columnLefts[2] = {240, 6150};
 constexpr double columnWidths[2] = {5640, 5520};
-constexpr double firstTop = 720;
-constexpr double settingPitch = 1300;
-constexpr double captionHeight = 400;
-constexpr double buttonsTop = 420;   // below the setting's own top
-constexpr double buttonsHeight = 760;
+constexpr double firstTop = 700;
+constexpr double settingPitch = 1110;
+constexpr double captionHeight = 380;
+constexpr double buttonsTop = 400;   // below the setting's own top
+constexpr double buttonsHeight = 680;
 constexpr double choiceGap = 120;
 constexpr double markerWidth = 150;
 constexpr double stepButtonWidth = 1300;
 
-enum class Unit { Seconds, Milliseconds, Count };
+enum class Unit { Seconds, Milliseconds, Count, Pixels };
 
 Unit unitOf(int S::*field)
 {
-    if (field == &S::scanIntervalMs || field == &S::firstStopExtraMs)
+    if (field == &S::scanIntervalMs || field == &S::firstStopExtraMs || field == &S::dwellMs)
         return Unit::Seconds;
     if (field == &S::roundsBeforePause)
         return Unit::Count;
+    if (field == &S::tolerancePx)
+        return Unit::Pixels;
     return Unit::Milliseconds;
 }
 
@@ -66,6 +68,8 @@ QString valueText(int value, Unit unit)
                + QStringLiteral(" s");
     case Unit::Milliseconds:
         return QStringLiteral("%1 ms").arg(value);
+    case Unit::Pixels:
+        return QStringLiteral("%1 px").arg(value);
     case Unit::Count:
         break;
     }
@@ -92,6 +96,9 @@ const QList<FrmAccesso::Stepper> &FrmAccesso::steppers()
          S::kAcceptanceMax, 50},
         {"cmdPausa", "Pausa dopo una scelta", &S::pauseAfterChoiceMs, 0, S::kPauseAfterChoiceMax,
          100},
+        // Pointing: how long the pointer rests to choose, and how far it may wander meanwhile.
+        {"cmdSosta", "Tempo di sosta", &S::dwellMs, S::kDwellMin, S::kDwellMax, S::kDwellStep},
+        {"cmdTolleranza", "Tolleranza", &S::tolerancePx, 0, S::kToleranceMax, 1},
     };
     return list;
 }
@@ -150,7 +157,7 @@ void FrmAccesso::build()
     const double width = columnWidths[0];
     method_ = addChoices(QStringLiteral("cmdMetodo"), QStringLiteral("Metodo di accesso"),
                          {QStringLiteral("Mouse e tastiera"), QStringLiteral("Due sensori"),
-                          QStringLiteral("Un sensore")},
+                          QStringLiteral("Un sensore"), QStringLiteral("Puntamento")},
                          left, settingTop(0), width);
     switchInput_ = addChoices(QStringLiteral("cmdSensore"), QStringLiteral("Il sensore è"),
                               {QStringLiteral("SPAZIO"), QStringLiteral("INVIO"),
@@ -177,12 +184,16 @@ void FrmAccesso::build()
                                           width - speechWidth - choiceGap, buttonsHeight));
     noSpeech_->setVisible(!speechAvailable_);
 
-    for (int i = 0; i < steppers().size(); ++i)
-        addStepper(steppers()[i], columnLefts[1], settingTop(i), columnWidths[1]);
+    // The scan's times down the right; the pointing times on the last row, one in each column.
+    for (int i = 0; i < steppers().size(); ++i) {
+        const int column = i == 5 ? 0 : 1;
+        addStepper(steppers()[i], columnLefts[column], settingTop(std::min(i, 5)),
+                   columnWidths[column]);
+    }
 
     commands_ = new ButtonPanel(QStringLiteral("cmdComandi"), this);
     commands_->setShowsFocus(true);
-    const double commandTop = settingTop(5) + 140;
+    const double commandTop = settingTop(6) + 60;
     const double commandWidth = 2700;
     const char *commandNames[2] = {"cmdSalva", "cmdAnnulla"};
     const char *commandCaptions[2] = {"Salva", "Annulla"};
@@ -192,7 +203,7 @@ void FrmAccesso::build()
         b->setFont(designFont(arial, 16, true));
         b->setCaptionColor(darkBlue);
         layout_->addControl(b, QRectF(columnLefts[1] + i * (commandWidth + choiceGap), commandTop,
-                                      commandWidth, 900));
+                                      commandWidth, 840));
     }
     // The settings are written once the press has returned, so a press through the
     // accessibility interface is answered at once even when a message follows.

@@ -29,9 +29,27 @@ HighlightReader::HighlightReader(AppContext &context, QObject *parent)
 bool HighlightReader::reading() const
 {
     const AccessSettings &access = ctx_.access;
-    // With mouse and keyboard the focus only follows the hand: nothing to read.
+    // With mouse and keyboard, or pointing, the focus only follows the hand: nothing to read.
     return ctx_.speaker && access.speech && access.readHighlighted
-        && access.inputMethod != AccessSettings::InputMethod::MouseKeyboard;
+        && (access.inputMethod == AccessSettings::InputMethod::TwoSwitches
+            || access.inputMethod == AccessSettings::InputMethod::OneSwitch);
+}
+
+bool HighlightReader::readingPointer() const
+{
+    const AccessSettings &access = ctx_.access;
+    return ctx_.speaker && access.speech && access.readHighlighted
+        && access.inputMethod == AccessSettings::InputMethod::Dwell;
+}
+
+void HighlightReader::countdownStarted(const QAbstractButton *button)
+{
+    if (!button || !readingPointer())
+        return;
+    const auto *panelButton = qobject_cast<const PanelButton *>(button);
+    const QString caption = panelButton ? panelButton->caption() : button->text();
+    if (!caption.isEmpty())
+        ctx_.speaker->sayCaption(keyPhrase(caption));
 }
 
 void HighlightReader::focusMoved(QWidget *now)

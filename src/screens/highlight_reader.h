@@ -6,10 +6,12 @@
 
 struct AppContext;
 class LetterBoard;
+class QAbstractButton;
 class QWidget;
 
 // Reads aloud the caption of the button the scan reaches ("leggi il tasto evidenziato"), with
-// either switch method and speech on. One watcher for the whole program: every screen and
+// either switch method and speech on, or the button the pointer rests on when choosing by
+// pointing. One watcher for the whole program: every screen and
 // message panel scans by giving its buttons the focus, whether SPACE or the automatic scan
 // moves it, so a new screen needs nothing of its own.
 //
@@ -21,8 +23,13 @@ class HighlightReader : public QObject {
 public:
     explicit HighlightReader(AppContext &context, QObject *parent = nullptr);
 
+    // With "Puntamento" the button under the pointer is read when its countdown starts; the
+    // focus, which only follows clicks there, is not read.
+    void countdownStarted(const QAbstractButton *button);
+
 private:
     bool reading() const;
+    bool readingPointer() const;
     void focusMoved(QWidget *now);
     void boardTurnMoved(const LetterBoard *board);
 

@@ -43,6 +43,9 @@ public:
     void sayCaption(const QString &text) override;
     void stop() override;
 
+    // What reads the highlighted key aloud.
+    HighlightReader *highlightReader() const { return reader_; }
+
     // The engine, once started; none before.
     Voice *engine() const { return engine_.get(); }
 

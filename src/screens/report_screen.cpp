@@ -243,6 +243,8 @@ void FrmStampaEsercizio::reportButtonAction(int index)
         namePanel_->show();
         namePanel_->raise();
         if (board) {
+            // Pointing chooses a letter directly, with no rows in turn.
+            board_->setDirect(ctx_.access.inputMethod == AccessSettings::InputMethod::Dwell);
             board_->setName(ctx_.state.pupilName);
             placeLetterBoard();
         } else {

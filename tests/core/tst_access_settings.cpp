@@ -66,6 +66,16 @@ private slots:
             s.acceptanceMs = 120;
             s.pauseAfterChoiceMs = 2000;
         });
+        QTest::newRow("dwell, shortest rest, no tolerance") << with([](S &s) {
+            s.inputMethod = S::InputMethod::Dwell;
+            s.dwellMs = 500;
+            s.tolerancePx = 0;
+        });
+        QTest::newRow("dwell, longest rest, widest tolerance") << with([](S &s) {
+            s.inputMethod = S::InputMethod::Dwell;
+            s.dwellMs = 3000;
+            s.tolerancePx = 30;
+        });
         QTest::newRow("enter as switch") << with([](S &s) { s.switchInput = S::SwitchInput::Enter; });
     }
     void roundTrip()
@@ -124,6 +134,17 @@ private slots:
         QTest::newRow("flags as numbers")
             << QByteArray("[voce]\nattiva=1\nleggi_tasto_evidenziato=0\n")
             << with([](S &s) { s.speech = true; });
+        QTest::newRow("dwell method") << QByteArray("[ingresso]\nmetodo=puntamento\n")
+                                      << with([](S &s) { s.inputMethod = S::InputMethod::Dwell; });
+        QTest::newRow("dwell too short, tolerance negative")
+            << QByteArray("[puntamento]\nsosta_ms=100\ntolleranza_px=-4\n")
+            << with([](S &s) { s.dwellMs = 500; s.tolerancePx = 0; });
+        QTest::newRow("dwell too long, tolerance too wide")
+            << QByteArray("[puntamento]\nsosta_ms=60000\ntolleranza_px=31\n")
+            << with([](S &s) { s.dwellMs = 3000; s.tolerancePx = 30; });
+        QTest::newRow("dwell off the tenth of a second, tolerance a word")
+            << QByteArray("[puntamento]\nsosta_ms=1349\ntolleranza_px=molta\n")
+            << with([](S &s) { s.dwellMs = 1300; });
         QTest::newRow("keys without section") << QByteArray("metodo=un-sensore\nintervallo_ms=600\n") << d;
     }
     void badValues()

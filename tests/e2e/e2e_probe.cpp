@@ -228,6 +228,30 @@ QByteArray e2eGeometryDump(quint64 seq)
            + QByteArray::number(screen.height()) + '\n';
     const QWidget *active = QApplication::activeWindow();
     out += "#active\t" + (active ? field(nameOrClass(active)) : QByteArray()) + '\n';
+    // Where the program last saw the pointer enter (and not leave): the deepest widget under it,
+    // by its path; empty when, as far as the program has read its events, the pointer is out of
+    // its windows.
+    const QWidget *under = nullptr;
+    int underDepth = -1;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->underMouse())
+            continue;
+        QList<const QWidget *> candidates{window};
+        for (const QWidget *w : window->findChildren<QWidget *>())
+            candidates << w;
+        for (const QWidget *w : std::as_const(candidates)) {
+            if (!w->isVisible() || !w->underMouse())
+                continue;
+            int depth = 0;
+            for (const QWidget *p = w; p != window; p = p->parentWidget())
+                ++depth;
+            if (depth > underDepth) {
+                under = w;
+                underDepth = depth;
+            }
+        }
+    }
+    out += "#under\t" + (under ? field(pathOf(under)) : QByteArray()) + '\n';
     out += "#columns\tname\tclass\tpath\tx\ty\tw\th\tenabled\tfocus\tchecked\thit\ttext\n";
 
     // The active window first: it is the one a test usually wants.

@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(t.headers.value("operazioni-e2e-geometry"), QStringList{"1"});
         QCOMPARE(t.headers.value("seq"), QStringList{"7"});
         QCOMPARE(t.headers.value("active"), QStringList{"Finestra"});
+        // No pointer has entered the window on the test platform.
+        QCOMPARE(t.headers.value("under"), QStringList{""});
         const QSize screen = QApplication::primaryScreen()->size();
         QCOMPARE(t.headers.value("screen"),
                  (QStringList{QString::number(screen.width()), QString::number(screen.height())}));

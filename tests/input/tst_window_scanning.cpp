@@ -76,6 +76,9 @@ private slots:
         }
         QTest::newRow("mouse and keyboard, large") << int(Method::MouseKeyboard) << QSize(1280, 800)
                                                    << int(Size::Large) << 0;
+        // Pointing draws its own countdown on the button under the pointer, not on the focus.
+        QTest::newRow("pointing, large") << int(Method::Dwell) << QSize(1280, 800)
+                                         << int(Size::Large) << 0;
     }
     void frameWidth()
     {

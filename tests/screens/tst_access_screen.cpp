@@ -73,6 +73,7 @@ class TestAccessScreen : public QObject {
 private slots:
     void everySettingByKeysIsSavedAndApplied();
     void switchesReachEveryButton();
+    void pointingIsChosenWithItsTimes();
     void valuesStopAtTheEndsOfTheirRange_data();
     void valuesStopAtTheEndsOfTheirRange();
     void unwritableFileIsReportedOnceAndTheSettingsStillApply_data();
@@ -185,9 +186,42 @@ void TestAccessScreen::switchesReachEveryButton()
     sortedSeen.sort();
     sortedAll.sort();
     QCOMPARE(sortedSeen, sortedAll);
-    QCOMPARE(seen.mid(0, 4), (QStringList{"cmdMetodo(0)", "cmdMetodo(1)", "cmdMetodo(2)",
-                                          "cmdSensore(0)"}));
+    QCOMPARE(seen.mid(0, 5), (QStringList{"cmdMetodo(0)", "cmdMetodo(1)", "cmdMetodo(2)",
+                                          "cmdMetodo(3)", "cmdSensore(0)"}));
     QCOMPARE(seen.mid(seen.size() - 2), (QStringList{"cmdSalva", "cmdAnnulla"}));
+}
+
+// "Puntamento" with its two times, by the mouse: saved to the file beside the other settings.
+void TestAccessScreen::pointingIsChosenWithItsTimes()
+{
+    TestApp app;
+    app.writeObjectivesFile(kObjectives);
+    Screen s(app);
+    QCOMPARE(s.value("cmdSosta"), QStringLiteral("1,2 s"));
+    QCOMPARE(s.value("cmdTolleranza"), QStringLiteral("12 px"));
+    click(s.button("cmdMetodo(3)"));
+    QCOMPARE(s.chosen("cmdMetodo"), QStringLiteral("Puntamento"));
+    click(s.button("cmdSosta(1)"));
+    click(s.button("cmdSosta(1)"));
+    click(s.button("cmdTolleranza(0)"));
+    QCOMPARE(s.value("cmdSosta"), QStringLiteral("1,4 s"));
+    QCOMPARE(s.value("cmdTolleranza"), QStringLiteral("11 px"));
+    // The new rows sit inside the window, clear of each other and of the commands.
+    const QRect sosta = s.button("cmdSosta(0)")->geometry();
+    const QRect tolleranza = s.button("cmdTolleranza(1)")->geometry();
+    const QRect salva = s.button("cmdSalva")->geometry();
+    QVERIFY(s.window->rect().contains(salva));
+    QVERIFY(!sosta.intersects(tolleranza) && !tolleranza.intersects(salva));
+    QVERIFY(!s.button("cmdLeggiTasto(0)")->geometry().intersects(sosta));
+
+    click(s.button("cmdSalva"));
+    QTRY_VERIFY(s.window.isNull() || !s.window->isVisible());
+    S wanted;
+    wanted.inputMethod = S::InputMethod::Dwell;
+    wanted.dwellMs = 1400;
+    wanted.tolerancePx = 11;
+    QCOMPARE(app.context.access, wanted);
+    QCOMPARE(loadAccessSettings(QDir::current().filePath(QStringLiteral("PROVA.ini"))), wanted);
 }
 
 void TestAccessScreen::valuesStopAtTheEndsOfTheirRange_data()
@@ -210,6 +244,10 @@ void TestAccessScreen::valuesStopAtTheEndsOfTheirRange_data()
     QTest::newRow("acceptance, longest") << "cmdAccettazione" << 480 << '+' << 2 << 500 << "500 ms";
     QTest::newRow("pause, none") << "cmdPausa" << 100 << '-' << 2 << 0 << "0 ms";
     QTest::newRow("pause, longest") << "cmdPausa" << 1900 << '+' << 3 << 2000 << "2000 ms";
+    QTest::newRow("dwell, shortest") << "cmdSosta" << 700 << '-' << 3 << 500 << "0,5 s";
+    QTest::newRow("dwell, longest") << "cmdSosta" << 2900 << '+' << 2 << 3000 << "3,0 s";
+    QTest::newRow("tolerance, none") << "cmdTolleranza" << 1 << '-' << 2 << 0 << "0 px";
+    QTest::newRow("tolerance, widest") << "cmdTolleranza" << 29 << '+' << 3 << 30 << "30 px";
 }
 
 // "-" and "+" go up to the ends of each range and no further, and stay usable there.

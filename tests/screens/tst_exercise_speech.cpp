@@ -4,6 +4,7 @@
 #include "core/drill_settings.h"
 #include "input/auto_scanner.h"
 #include "input/button_panel.h"
+#include "input/dwell_input.h"
 #include "input/ring_scanning.h"
 #include "input/scan_ring.h"
 #include "input/support_fake_scan_timer.h"
@@ -246,6 +247,9 @@ private slots:
             << 5 << two << true << true << QStringList{"maggiore", "minore", "uguale"};
         QTest::newRow("one switch") << 4 << one << true << true << QStringList{"uno", "due", "tre"};
         QTest::newRow("mouse and keyboard") << 4 << mouse << true << true << QStringList{};
+        // Pointing reads the button under the pointer, not the focus.
+        QTest::newRow("pointing") << 4 << int(AccessSettings::InputMethod::Dwell) << true << true
+                                  << QStringList{};
         QTest::newRow("setting off") << 4 << two << true << false << QStringList{};
         QTest::newRow("speech off") << 4 << two << false << true << QStringList{};
     }
@@ -346,6 +350,48 @@ private slots:
         timer.advance(1000);
         QCOMPARE(eyes.focusCaption(), QStringLiteral("2"));
         QCOMPARE(speaker.said, (QStringList{"uno", "due"}));
+    }
+
+    // Pointing: the key under the pointer is read when its countdown starts, once, also when
+    // the countdown starts over after a wander on the same key; only with the setting on.
+    void pointerReadsTheKeyItRestsOn_data()
+    {
+        QTest::addColumn<bool>("readKeys");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("setting on") << true << QStringList{"uno", "due"};
+        QTest::newRow("setting off") << false << QStringList{};
+    }
+    void pointerReadsTheKeyItRestsOn()
+    {
+        QFETCH(bool, readKeys);
+        QFETCH(QStringList, read);
+        TestApp app;
+        FakeSpeaker speaker;
+        prepare(app, 4, 1, 1, &speaker, true);
+        app.context.access.readHighlighted = readKeys;
+        app.context.access.inputMethod = AccessSettings::InputMethod::Dwell;
+        HighlightReader reader(app.context);
+        FakeScanTimer timer;
+        DwellInput dwell(&timer);
+        dwell.setSettings(app.context.access);
+        connect(&dwell, &DwellInput::countdownStarted, &reader, &HighlightReader::countdownStarted);
+        Drill drill(app);
+        QTest::qWait(20);
+        speaker.said.clear();
+        ButtonPanel *keypad = drill.screen->panel(ButtonArray::Option1);
+        PanelButton *one = keypad->button(1);
+        PanelButton *two = keypad->button(2);
+        QCOMPARE(one->caption(), QStringLiteral("1"));
+        const QPoint centre = one->mapToGlobal(one->rect().center());
+        dwell.pointerAt(centre);
+        QCOMPARE(dwell.counting(), one);
+        timer.advance(300);
+        dwell.pointerAt(centre + QPoint(0, one->height() / 3));   // wandered: begun again
+        QCOMPARE(dwell.counting(), one);
+        dwell.pointerAt(two->mapToGlobal(two->rect().center()));
+        QCOMPARE(dwell.counting(), two);
+        QTest::qWait(20);
+        QCOMPARE(speaker.said, read);
     }
 };
 

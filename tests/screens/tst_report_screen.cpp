@@ -712,6 +712,7 @@ void TestReportScreen::namePanelFollowsTheInputMethod_data()
     QTest::newRow("mouse and keyboard") << AccessSettings::InputMethod::MouseKeyboard << false;
     QTest::newRow("two switches") << AccessSettings::InputMethod::TwoSwitches << true;
     QTest::newRow("one switch") << AccessSettings::InputMethod::OneSwitch << true;
+    QTest::newRow("pointing") << AccessSettings::InputMethod::Dwell << true;
 }
 
 // With a switch the name panel shows the letter board, large, with the focus on its keys and
@@ -747,6 +748,8 @@ void TestReportScreen::namePanelFollowsTheInputMethod()
             QVERIFY(s.namePanel()->width() > client.width() * 8 / 10);
             // The name so far stands above the keys.
             QVERIFY(s.nameBox()->geometry().bottom() < letters->geometry().top());
+            // Pointing chooses keys directly: no row is in turn.
+            QCOMPARE(letters->direct(), method == AccessSettings::InputMethod::Dwell);
         } else {
             QCOMPARE(Screen::focus(), QStringLiteral("txtNome"));
             QVERIFY(s.namePanel()->width() < client.width() * 7 / 10);
