@@ -275,6 +275,8 @@ void FrmRipasso::showStep(Step step)
         break;
     case Step::Name:
         question_->setText(QStringLiteral("Scrivi il tuo nome"));
+        // Pointing chooses a letter directly, with no rows in turn.
+        board_->setDirect(ctx_.access.inputMethod == AccessSettings::InputMethod::Dwell);
         board_->setName(QString());
         nameLabel_->setText(QString());
         nameFrame_->raise();

@@ -4,6 +4,7 @@
 #include "support_app.h"
 #include "support_exercise_pupil.h"
 
+#include "core/access_settings.h"
 #include "core/drill_settings.h"
 #include "core/objectives_file.h"
 #include "engine/facts.h"
@@ -121,6 +122,8 @@ class TestReviewScreen : public QObject {
 private slots:
     void pupilsNewestFirstEightAPage();
     void newNameOnTheLetterBoard();
+    void letterBoardByEachMethod_data();
+    void letterBoardByEachMethod();
     void stepsAndWayBack();
     void nothingToReviewOffersANormalDrill_data();
     void nothingToReviewOffersANormalDrill();
@@ -194,6 +197,32 @@ void TestReviewScreen::newNameOnTheLetterBoard()
     QVERIFY(!board->isVisible());
     click(findButton(screen, "Comandi(2)"));   // "Indietro": the new name is on the page
     QCOMPARE(shownPupils(screen), (QStringList{"Luca", "Anna"}));
+    delete screen.data();
+}
+
+// Pointing chooses the letters directly; every other method goes row by row.
+void TestReviewScreen::letterBoardByEachMethod_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("mouse and keys") << int(AccessSettings::InputMethod::MouseKeyboard) << false;
+    QTest::newRow("two switches") << int(AccessSettings::InputMethod::TwoSwitches) << false;
+    QTest::newRow("one switch") << int(AccessSettings::InputMethod::OneSwitch) << false;
+    QTest::newRow("pointing") << int(AccessSettings::InputMethod::Dwell) << true;
+}
+
+void TestReviewScreen::letterBoardByEachMethod()
+{
+    QFETCH(int, method);
+    QFETCH(bool, direct);
+    BookApp b;
+    keepAnnasTimesTables(b.book);
+    b.app.context.access.inputMethod = AccessSettings::InputMethod(method);
+    QPointer<FrmRipasso> screen = openReview(b.app);
+    QVERIFY(screen);
+    click(findButton(screen, "Comandi(1)"));
+    QCOMPARE(screen->step(), FrmRipasso::Step::Name);
+    QCOMPARE(screen->letterBoard()->direct(), direct);
     delete screen.data();
 }
 
