@@ -444,9 +444,6 @@ void ExerciseEngine::SiSi()
 
 void ExerciseEngine::alignTexts()
 {
-    alignTo3(state_.textA, state_.padA);
-    alignTo3(state_.textB, state_.padB);
-    alignTo3(state_.textSum, state_.padSum);
     alignTo3(state_.expectedAnswer, state_.padExpected);
     alignTo3(state_.typedAnswer, state_.padTyped);
 }

@@ -82,7 +82,7 @@ private:
     void showFinishedKeypad();
 
     // --- Progress, statistics and timing --------------------------------------------------
-    // Pads that right-align textA, textB, textSum, expectedAnswer and typedAnswer.
+    // Pads that right-align expectedAnswer and typedAnswer in the history.
     void alignTexts();
     void measureTime();
     void recordRightAnswer();
