@@ -19,8 +19,8 @@ QString normalisePupilName(const QString &name)
 
 QList<CertificateLine> certificateLines(const ProgramState &state, const QString &dateText)
 {
-    const QColor black(0, 0, 0);
-    const QColor red(255, 0, 0);
+    using colours::black;
+    using colours::red;
     const QString arial = QStringLiteral("Arial");
 
     QList<CertificateLine> lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "palette/colours.h"
 #include "printing/page_cursor.h"
 #include "printing/printer_port.h"
 
@@ -25,7 +26,7 @@ struct CertificateLine {
     bool spacing = false;
 };
 
-inline const QColor kCertificateBackground{192, 255, 255};
+inline constexpr QColor kCertificateBackground = colours::lightCyan;
 // The picture's size on the design of the certificate screen.
 inline const QSizeF kCertificatePictureTwips{3750, 5205};
 
