@@ -230,6 +230,29 @@ void ButtonPanel::setFocusOrder(const QList<int> &order)
     applyTabOrder(ring_ ? ring_->stops() : buttonsInFocusOrder());
 }
 
+void ButtonPanel::setMarkers(const QList<QWidget *> &markers)
+{
+    markers_.clear();
+    for (QWidget *marker : markers)
+        markers_.append(marker);
+}
+
+void ButtonPanel::setChosen(int index)
+{
+    chosen_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i) {
+        const bool on = i == chosen_;
+        if (PanelButton *b = button(i))
+            b->setCaptionColor(on ? colours::red : colours::darkBlue);
+        if (QWidget *marker = i < markers_.size() ? markers_.at(i).data() : nullptr) {
+            QPalette palette = marker->palette();
+            palette.setColor(QPalette::Window, on ? colours::red : colours::lightYellow);
+            marker->setPalette(palette);
+            marker->setAutoFillBackground(true);
+        }
+    }
+}
+
 void ButtonPanel::setShowsFocus(bool shows)
 {
     showsFocus_ = shows;
