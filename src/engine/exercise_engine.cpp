@@ -1,8 +1,10 @@
 #include "engine/exercise_engine.h"
 
 #include "core/clock.h"
+#include "core/pupil_name.h"
 #include "core/pair_generators.h"
 #include "core/random.h"
+#include "engine/grade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,14 @@ void alignTo3(const QString &text, QString &pad)
 }
 
 } // namespace
+
+template <typename Call> void ExerciseEngine::tellObservers(Call call)
+{
+    // A copy: an observer may add or remove one while it is told.
+    const QList<DrillObserver *> observers = observers_;
+    for (DrillObserver *observer : observers)
+        call(*observer);
+}
 
 ExerciseEngine::ExerciseEngine(ProgramState &state, Random &random, const Clock &clock,
                                ExerciseView &view)
@@ -252,7 +262,7 @@ void ExerciseEngine::build(Operation operation)
 
     state_.problemStartTime = float(clock_.secondsSinceMidnight());
     if (posed)
-        view_.problemPosed(*posed);
+        tellObservers([&](DrillObserver &o) { o.problemPosed(*posed); });
 }
 
 void ExerciseEngine::applyProblem(const Problem &problem)
@@ -379,7 +389,7 @@ void ExerciseEngine::checkAnswer()
         recordRightAnswer();
         disableAllPanels();
         showFinishedKeypad();
-        view_.answerJudged(true);
+        tellObservers([](DrillObserver &o) { o.answerJudged(true); });
         checkDrillEnd();
     } else {
         setCaption(Control::LblEsito, QStringLiteral("Errato"));
@@ -389,8 +399,10 @@ void ExerciseEngine::checkAnswer()
         disableAllPanels();
         showPanel(Frame::fraAiuto);
         view_.setFocus({ButtonArray::Option3, HelpKey::No});
-        view_.answerJudged(false);
-        view_.helpOffered();
+        tellObservers([](DrillObserver &o) {
+            o.answerJudged(false);
+            o.helpOffered();
+        });
     }
 }
 
@@ -404,7 +416,7 @@ void ExerciseEngine::NoNo()
         showPanel(Frame::fraIntervento);
         view_.setFocus({ButtonArray::optOK, 0});
         state_.wrongTries = 0;
-        view_.interventionShown();
+        tellObservers([](DrillObserver &o) { o.interventionShown(); });
         return;
     }
     hideCrosses();
@@ -514,7 +526,7 @@ void ExerciseEngine::nextProblem()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
-        view_.drillEnded();
+        tellObservers([](DrillObserver &o) { o.drillEnded(); });
         return;
     }
     setCaption(Control::lblCorrezione, QString());
@@ -543,7 +555,7 @@ void ExerciseEngine::checkDrillEnd()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
-        view_.drillEnded();
+        tellObservers([](DrillObserver &o) { o.drillEnded(); });
     }
 }
 
@@ -577,8 +589,7 @@ void ExerciseEngine::startDrill()
     record_.levelNumber = state_.levelNumber;
     record_.levelText = state_.levelText;
     recordOpen_ = true;
-    if (recorder_)
-        recorder_->drillStarted();
+    tellObservers([](DrillObserver &o) { o.drillStarted(); });
 }
 
 void ExerciseEngine::leaveDrill()
@@ -631,15 +642,35 @@ void ExerciseEngine::closeRecord(bool finished)
     record_.right = state_.rightTotal;
     record_.wrong = state_.wrongCount;
     record_.totalSeconds = state_.totalTime;
-    record_.pupilName = state_.pupilName;
+    record_.pupilName = normalisePupilName(state_.pupilName);
+    // Only a drill that reached its end is graded, as only such a drill has a certificate.
+    record_.gradeNumber.reset();
+    record_.gradeText.clear();
+    if (finished) {
+        const auto grade = gradeNumber(Integer(record_.right), Integer(record_.posed));
+        if (grade)
+            record_.gradeNumber = int(*grade);
+        record_.gradeText = gradeTextFor(grade);
+    }
     record_.helps = record_.interventions = 0;
     for (const ProblemRecord &problem : record_.problems) {
         record_.helps += problem.helped ? 1 : 0;
         record_.interventions += problem.intervention ? 1 : 0;
     }
-    if (recorder_)
-        recorder_->drillClosed(record_);
+    tellObservers([this](DrillObserver &o) { o.drillClosed(record_); });
 }
+
+void ExerciseEngine::addObserver(DrillObserver *observer)
+{
+    if (observer && !observers_.contains(observer))
+        observers_.append(observer);
+}
+
+void ExerciseEngine::removeObserver(DrillObserver *observer)
+{
+    observers_.removeAll(observer);
+}
+
 
 void ExerciseEngine::appendToHistory(const QString &text)
 {

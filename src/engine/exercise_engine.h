@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "engine/drill_observer.h"
 #include "engine/drill_record.h"
 #include "engine/exercise_controls.h"
 #include "engine/exercise_view.h"
 #include "engine/problem.h"
+
+#include <QList>
 
 class Clock;
 class Random;
@@ -35,8 +38,10 @@ public:
     void showProblem(Operation operation);
 
     // --- Keeping the drill ----------------------------------------------------------------
-    // Whoever keeps drills is told when one begins and when it is over; none by default.
-    void setRecorder(DrillRecorder *recorder) { recorder_ = recorder; }
+    // Whoever follows the drill (the record keeper, the narrator) is told what happens, in the
+    // order added; none by default. An observer is removed before it is destroyed.
+    void addObserver(DrillObserver *observer);
+    void removeObserver(DrillObserver *observer);
     // The screen is closing with the drill not over: it is handed on as unfinished. Nothing
     // happens when the drill was already handed on.
     void leaveDrill();
@@ -107,7 +112,9 @@ private:
     Random &random_;
     const Clock &clock_;
     ExerciseView &view_;
-    DrillRecorder *recorder_ = nullptr;
+    template <typename Call> void tellObservers(Call call);
+
+    QList<DrillObserver *> observers_;
     DrillRecord record_;
     bool recordOpen_ = false;   // a drill begun and not handed on yet
 };
