@@ -154,10 +154,11 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     WindowScanning scanning;
     scanning.setSettings(context.access);
     QObject::connect(&switchInput, &SwitchInput::pressed, &scanning, &WindowScanning::press);
-    context.accessChanged = [&context, &switchInput, &scanning] {
-        switchInput.setSettings(context.access);
-        scanning.setSettings(context.access);
-    };
+    QObject::connect(&context.accessChanges, &AccessChanges::changed, &scanning,
+                     [&context, &switchInput, &scanning] {
+                         switchInput.setSettings(context.access);
+                         scanning.setSettings(context.access);
+                     });
     // The class's record book, beside the objectives file; opened when first needed.
     RecordBook book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
     RecordKeeper keeper(context, book);
