@@ -13,8 +13,8 @@ class Clock;
 class Random;
 
 // The exercise engine: poses the problems of a drill, takes and judges the answers, keeps the
-// counters, times and history, and tells the exercise screen what to show through
-// ExerciseView. All its data are the program-wide variables of ProgramState, so the report
+// counters, times and history, tells the exercise screen what to show through ExerciseView
+// and its observers what happened (DrillObserver). All its data are the program-wide variables of ProgramState, so the report
 // and the certificate read the drill as it stands.
 //
 // The screen calls startDrill() when it opens, nextProblem() when it first takes its size,
