@@ -162,11 +162,12 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     // Choosing by pointing watches the pointer over every window in the same way.
     DwellInput dwell;
     dwell.setSettings(context.access);
-    context.accessChanged = [&context, &switchInput, &scanning, &dwell] {
-        switchInput.setSettings(context.access);
-        scanning.setSettings(context.access);
-        dwell.setSettings(context.access);
-    };
+    QObject::connect(&context.accessChanges, &AccessChanges::changed, &scanning,
+                     [&context, &switchInput, &scanning, &dwell] {
+                         switchInput.setSettings(context.access);
+                         scanning.setSettings(context.access);
+                         dwell.setSettings(context.access);
+                     });
     // The class's record book, beside the objectives file; opened when first needed.
     RecordBook book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
     RecordKeeper keeper(context, book);

@@ -6,13 +6,6 @@ namespace {
 // Rejection sampling always ends in practice; this bound only guards against a range in
 // which the test can never pass.
 constexpr int kMaxAttempts = 100000;
-
-void setProductPads(ProgramState &state)
-{
-    state.padA = twoCharPad(state.numA);
-    state.padB = twoCharPad(state.numB);
-    state.padResult = twoCharPad(state.numA * state.numB);
-}
 } // namespace
 
 QString twoCharPad(int n)
@@ -68,9 +61,6 @@ void drawSubtractionPair(ProgramState &state, Random &random)
     } while (a <= b);
     state.numA = Integer(a);
     state.numB = Integer(b);
-    state.padA = twoCharPad(a);
-    state.padB = twoCharPad(b);
-    state.padResult = twoCharPad(a - b);
 }
 
 void drawProductPair(ProgramState &state, Random &random)
@@ -89,7 +79,6 @@ void drawProductPair(ProgramState &state, Random &random)
             if (a * b <= hi && a != 1 && b != 1) {
                 state.numA = Integer(a);
                 state.numB = Integer(b);
-                setProductPads(state);
                 return;
             }
         }
@@ -104,11 +93,9 @@ void drawProductPair(ProgramState &state, Random &random)
         if (a * b >= lo && a * b <= hi) {
             state.numA = Integer(a);
             state.numB = Integer(b);
-            setProductPads(state);
             return;
         }
     }
     state.numA = 2;
     state.numB = Integer(hi / 2);
-    setProductPads(state);
 }

@@ -8,10 +8,9 @@ class Random;
 
 // By levelNumber: numA, numB, numSum and their texts. Any other level draws nothing.
 void drawAdditionPair(ProgramState &state, Random &random);
-// numA > numB from rangeMin..rangeMax, with padA, padB, padResult.
+// numA > numB from rangeMin..rangeMax.
 void drawSubtractionPair(ProgramState &state, Random &random);
-// Two factors, neither 1, for multiplication and division (the product is the dividend),
-// with padA, padB, padResult.
+// Two factors, neither 1, for multiplication and division (the product is the dividend).
 void drawProductPair(ProgramState &state, Random &random);
 
 // " " below 10, else empty: right-aligns a number in two characters.

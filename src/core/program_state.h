@@ -22,12 +22,11 @@ struct ProgramState {
     Integer rangeMax = 0;
     QString levelText;
 
-    // Current number pair and its texts and alignment blanks
+    // Current number pair and its texts
     Integer numA = 0;
     Integer numB = 0;
     Integer numSum = 0;
     QString textA, textB, textSum;
-    QString padA, padB, padResult, padSum;
 
     // Current problem and answer
     Integer layoutCode = 0;

@@ -77,3 +77,13 @@ EditedName fitPupilName(const QString &text, int cursor, int maxLength)
     }
     return result;
 }
+
+QString normalisePupilName(const QString &name)
+{
+    if (name.isEmpty())
+        return name;
+    // A character outside the basic plane takes two code units; keep them together.
+    const qsizetype first =
+        name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate() ? 2 : 1;
+    return name.left(first).toUpper() + name.mid(first).toLower();
+}

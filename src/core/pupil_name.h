@@ -24,3 +24,8 @@ struct EditedName {
 // before the cursor go (what was typed or pasted last), so typing stops at the limit and a
 // long pasted text is cut, never in the middle of a character.
 EditedName fitPupilName(const QString &text, int cursor, int maxLength = kPupilNameLength);
+
+// The name as the certificate writes it and the record book keeps it: first character in upper
+// case, the rest in lower case, by Unicode rules: "ÀNGELA" becomes "Àngela", "maria rosa"
+// becomes "Maria rosa". An empty name stays empty.
+QString normalisePupilName(const QString &name);

@@ -40,20 +40,11 @@ struct DrillRecord {
     int helps = 0;
     int interventions = 0;
     int totalSeconds = 0;
-    std::optional<int> gradeNumber;   // filled in by whoever knows the grading
+    std::optional<int> gradeNumber;   // a finished drill's grade; none for one left before
     QString gradeText;
-    QString pupilName;
+    QString pupilName;                // as the certificate writes it
     bool finished = false;            // reached the end panel
     QList<ProblemRecord> problems;
-};
-
-// Told by the engine when a drill begins and when it is over: at the end panel (finished) or
-// when it is left before (unfinished). A drill in which nothing was posed is not handed on.
-class DrillRecorder {
-public:
-    virtual ~DrillRecorder() = default;
-    virtual void drillStarted() {}
-    virtual void drillClosed(const DrillRecord &record) = 0;
 };
 
 // The problem as the exercise screen shows it, in one line.

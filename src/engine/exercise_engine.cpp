@@ -1,9 +1,11 @@
 #include "engine/exercise_engine.h"
 
 #include "core/clock.h"
+#include "core/pupil_name.h"
 #include "core/pair_generators.h"
 #include "core/random.h"
 #include "engine/problem_source.h"
+#include "engine/grade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,14 @@ void alignTo3(const QString &text, QString &pad)
 }
 
 } // namespace
+
+template <typename Call> void ExerciseEngine::tellObservers(Call call)
+{
+    // A copy: an observer may add or remove one while it is told.
+    const QList<DrillObserver *> observers = observers_;
+    for (DrillObserver *observer : observers)
+        call(*observer);
+}
 
 ExerciseEngine::ExerciseEngine(ProgramState &state, Random &random, const Clock &clock,
                                ExerciseView &view)
@@ -154,7 +164,7 @@ void ExerciseEngine::poseProblem()
     if (source_) {
         firstTryPending_ = false;
         if (const auto sourced = source_->next(state_)) {
-            takePair(sourced->operation, sourced->a, sourced->b);
+            takePair(sourced->a, sourced->b);
             build(sourced->operation, sourced->layoutCode);
             firstTryPending_ = true;
         }
@@ -208,7 +218,7 @@ void ExerciseEngine::VisualizzaSot() { build(Operation::Subtraction); }
 void ExerciseEngine::VisualizzaMol() { build(Operation::Multiplication); }
 void ExerciseEngine::VisualizzaDiv() { build(Operation::Division); }
 
-void ExerciseEngine::takePair(Operation operation, int a, int b)
+void ExerciseEngine::takePair(int a, int b)
 {
     state_.numA = Integer(a);
     state_.numB = Integer(b);
@@ -216,9 +226,6 @@ void ExerciseEngine::takePair(Operation operation, int a, int b)
     state_.textA = num(a);
     state_.textB = num(b);
     state_.textSum = num(a + b);
-    state_.padA = twoCharPad(a);
-    state_.padB = twoCharPad(b);
-    state_.padResult = twoCharPad(operation == Operation::Subtraction ? a - b : a * b);
 }
 
 void ExerciseEngine::build(Operation operation, std::optional<int> layoutCode)
@@ -278,7 +285,7 @@ void ExerciseEngine::build(Operation operation, std::optional<int> layoutCode)
 
     state_.problemStartTime = float(clock_.secondsSinceMidnight());
     if (posed)
-        view_.problemPosed(*posed);
+        tellObservers([&](DrillObserver &o) { o.problemPosed(*posed); });
 }
 
 void ExerciseEngine::applyProblem(const Problem &problem)
@@ -409,7 +416,7 @@ void ExerciseEngine::checkAnswer()
         recordRightAnswer();
         disableAllPanels();
         showFinishedKeypad();
-        view_.answerJudged(true);
+        tellObservers([](DrillObserver &o) { o.answerJudged(true); });
         checkDrillEnd();
     } else {
         setCaption(Control::LblEsito, QStringLiteral("Errato"));
@@ -419,8 +426,10 @@ void ExerciseEngine::checkAnswer()
         disableAllPanels();
         showPanel(Frame::fraAiuto);
         view_.setFocus({ButtonArray::Option3, HelpKey::No});
-        view_.answerJudged(false);
-        view_.helpOffered();
+        tellObservers([](DrillObserver &o) {
+            o.answerJudged(false);
+            o.helpOffered();
+        });
     }
 }
 
@@ -434,7 +443,7 @@ void ExerciseEngine::NoNo()
         showPanel(Frame::fraIntervento);
         view_.setFocus({ButtonArray::optOK, 0});
         state_.wrongTries = 0;
-        view_.interventionShown();
+        tellObservers([](DrillObserver &o) { o.interventionShown(); });
         return;
     }
     hideCrosses();
@@ -474,9 +483,6 @@ void ExerciseEngine::SiSi()
 
 void ExerciseEngine::alignTexts()
 {
-    alignTo3(state_.textA, state_.padA);
-    alignTo3(state_.textB, state_.padB);
-    alignTo3(state_.textSum, state_.padSum);
     alignTo3(state_.expectedAnswer, state_.padExpected);
     alignTo3(state_.typedAnswer, state_.padTyped);
 }
@@ -547,7 +553,7 @@ void ExerciseEngine::nextProblem()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
-        view_.drillEnded();
+        tellObservers([](DrillObserver &o) { o.drillEnded(); });
         return;
     }
     setCaption(Control::lblCorrezione, QString());
@@ -576,7 +582,7 @@ void ExerciseEngine::checkDrillEnd()
         disableAllPanels();
         showPanel(Frame::fraAvviso);
         closeRecord(true);
-        view_.drillEnded();
+        tellObservers([](DrillObserver &o) { o.drillEnded(); });
     }
 }
 
@@ -613,8 +619,7 @@ void ExerciseEngine::startDrill()
     firstTryPending_ = false;
     if (source_)
         source_->drillStarted();
-    if (recorder_)
-        recorder_->drillStarted();
+    tellObservers([](DrillObserver &o) { o.drillStarted(); });
 }
 
 void ExerciseEngine::leaveDrill()
@@ -667,15 +672,35 @@ void ExerciseEngine::closeRecord(bool finished)
     record_.right = state_.rightTotal;
     record_.wrong = state_.wrongCount;
     record_.totalSeconds = state_.totalTime;
-    record_.pupilName = state_.pupilName;
+    record_.pupilName = normalisePupilName(state_.pupilName);
+    // Only a drill that reached its end is graded, as only such a drill has a certificate.
+    record_.gradeNumber.reset();
+    record_.gradeText.clear();
+    if (finished) {
+        const auto grade = gradeNumber(Integer(record_.right), Integer(record_.posed));
+        if (grade)
+            record_.gradeNumber = int(*grade);
+        record_.gradeText = gradeTextFor(grade);
+    }
     record_.helps = record_.interventions = 0;
     for (const ProblemRecord &problem : record_.problems) {
         record_.helps += problem.helped ? 1 : 0;
         record_.interventions += problem.intervention ? 1 : 0;
     }
-    if (recorder_)
-        recorder_->drillClosed(record_);
+    tellObservers([this](DrillObserver &o) { o.drillClosed(record_); });
 }
+
+void ExerciseEngine::addObserver(DrillObserver *observer)
+{
+    if (observer && !observers_.contains(observer))
+        observers_.append(observer);
+}
+
+void ExerciseEngine::removeObserver(DrillObserver *observer)
+{
+    observers_.removeAll(observer);
+}
+
 
 void ExerciseEngine::appendToHistory(const QString &text)
 {

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "engine/drill_observer.h"
 #include "engine/drill_record.h"
 #include "engine/exercise_controls.h"
 #include "engine/exercise_view.h"
 #include "engine/problem.h"
+
+#include <QList>
 
 class Clock;
 class ProblemSource;
 class Random;
 
 // The exercise engine: poses the problems of a drill, takes and judges the answers, keeps the
-// counters, times and history, and tells the exercise screen what to show through
-// ExerciseView. All its data are the program-wide variables of ProgramState, so the report
+// counters, times and history, tells the exercise screen what to show through ExerciseView
+// and its observers what happened (DrillObserver). All its data are the program-wide variables of ProgramState, so the report
 // and the certificate read the drill as it stands.
 //
 // The screen calls startDrill() when it opens, nextProblem() when it first takes its size,
@@ -42,8 +45,10 @@ public:
     void setProblemSource(ProblemSource *source) { source_ = source; }
 
     // --- Keeping the drill ----------------------------------------------------------------
-    // Whoever keeps drills is told when one begins and when it is over; none by default.
-    void setRecorder(DrillRecorder *recorder) { recorder_ = recorder; }
+    // Whoever follows the drill (the record keeper, the narrator) is told what happens, in the
+    // order added; none by default. An observer is removed before it is destroyed.
+    void addObserver(DrillObserver *observer);
+    void removeObserver(DrillObserver *observer);
     // The screen is closing with the drill not over: it is handed on as unfinished. Nothing
     // happens when the drill was already handed on.
     void leaveDrill();
@@ -89,7 +94,7 @@ private:
     void showFinishedKeypad();
 
     // --- Progress, statistics and timing --------------------------------------------------
-    // Pads that right-align textA, textB, textSum, expectedAnswer and typedAnswer.
+    // Pads that right-align expectedAnswer and typedAnswer in the history.
     void alignTexts();
     void measureTime();
     void recordRightAnswer();
@@ -103,7 +108,7 @@ private:
     // a code drawn from the state's range.
     void build(Operation operation, std::optional<int> layoutCode = std::nullopt);
     // Puts a source's pair in the state as the pair generators would have.
-    void takePair(Operation operation, int a, int b);
+    void takePair(int a, int b);
     void applyProblem(const Problem &problem);
     void setCaption(Control control, const QString &caption);
     void setButtonsEnabled(ButtonArray array, int first, int last, bool enabled);
@@ -118,9 +123,11 @@ private:
     Random &random_;
     const Clock &clock_;
     ExerciseView &view_;
-    DrillRecorder *recorder_ = nullptr;
     ProblemSource *source_ = nullptr;
     bool firstTryPending_ = false;   // the source's problem on show has had no answer yet
+    template <typename Call> void tellObservers(Call call);
+
+    QList<DrillObserver *> observers_;
     DrillRecord record_;
     bool recordOpen_ = false;   // a drill begun and not handed on yet
 };

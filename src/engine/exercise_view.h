@@ -48,13 +48,4 @@ public:
     // "Esco": closes the exercise screen. This is the last thing the engine does in that
     // press, so the screen may close (and destroy the engine) once the call returns.
     virtual void closeScreen() = 0;
-
-    // --- What the drill has come to ---------------------------------------------------------
-    // Told after the calls that show it, for a screen that also says it aloud; nothing by
-    // default. A wrong answer is followed by the help offer, and the last answer by the end.
-    virtual void problemPosed(const Problem &problem) { Q_UNUSED(problem) }
-    virtual void answerJudged(bool right) { Q_UNUSED(right) }
-    virtual void helpOffered() {}
-    virtual void interventionShown() {}
-    virtual void drillEnded() {}
 };

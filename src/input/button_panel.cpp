@@ -14,7 +14,7 @@ PanelButton::PanelButton(ButtonPanel *panel, int index, const QString &caption, 
       panel_(panel),
       index_(index),
       face_(panel ? panel->restColor() : panelRestColor()),
-      captionColor_(Qt::black)
+      captionColor_(colours::black)
 {
     // ENTER belongs to the panel rules, never to a dialog's default button.
     setAutoDefault(false);
@@ -100,9 +100,9 @@ void PanelButton::paintEvent(QPaintEvent *)
         painter.setPen(captionColor_);
         painter.drawText(textArea, flags, caption());
     } else {
-        painter.setPen(Qt::white);
+        painter.setPen(colours::white);
         painter.drawText(textArea.translated(1, 1), flags, caption());
-        painter.setPen(QColor(128, 128, 128));
+        painter.setPen(colours::grey);
         painter.drawText(textArea, flags, caption());
     }
 
@@ -111,7 +111,7 @@ void PanelButton::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         QRect ring = painter.boundingRect(textArea, flags, caption()).adjusted(-3, -1, 3, 1);
         ring &= whole.adjusted(3, 3, -4, -4);
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setPen(QPen(colours::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(ring);
     }
@@ -228,6 +228,29 @@ void ButtonPanel::setFocusOrder(const QList<int> &order)
 {
     focusOrder_ = completeFocusOrder(order, count());
     applyTabOrder(ring_ ? ring_->stops() : buttonsInFocusOrder());
+}
+
+void ButtonPanel::setMarkers(const QList<QWidget *> &markers)
+{
+    markers_.clear();
+    for (QWidget *marker : markers)
+        markers_.append(marker);
+}
+
+void ButtonPanel::setChosen(int index)
+{
+    chosen_ = index >= 0 && index < count() ? index : -1;
+    for (int i = 0; i < count(); ++i) {
+        const bool on = i == chosen_;
+        if (PanelButton *b = button(i))
+            b->setCaptionColor(on ? colours::red : colours::darkBlue);
+        if (QWidget *marker = i < markers_.size() ? markers_.at(i).data() : nullptr) {
+            QPalette palette = marker->palette();
+            palette.setColor(QPalette::Window, on ? colours::red : colours::lightYellow);
+            marker->setPalette(palette);
+            marker->setAutoFillBackground(true);
+        }
+    }
 }
 
 void ButtonPanel::setShowsFocus(bool shows)

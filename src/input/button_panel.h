@@ -106,6 +106,13 @@ public:
     QColor focusColor() const { return focusColor_; }
     QColor restColor() const { return restColor_; }
 
+    // A row of choices shows which one holds: the chosen button's caption, and the marker beside
+    // it if the screen gave the panel markers, in red; every other caption in dark blue and every
+    // other marker in light yellow. Marker i stands beside button i; -1 chooses none.
+    void setMarkers(const QList<QWidget *> &markers);
+    void setChosen(int index);
+    int chosen() const { return chosen_; }
+
     // Whether the mouse release also paints the button, which keeps the focus after the click, in
     // the focus colour.
     void setReleaseRepaints(bool repaints) { releaseRepaints_ = repaints; }
@@ -151,6 +158,8 @@ private:
 
     QList<QPointer<PanelButton>> buttons_;
     QList<int> focusOrder_;
+    QList<QPointer<QWidget>> markers_;
+    int chosen_ = -1;
     bool showsFocus_ = false;
     bool releaseRepaints_ = false;
     bool lettersReachRing_ = false;

@@ -1,5 +1,7 @@
 #include "input/highlight.h"
 
+#include "palette/colours.h"
+
 #include <QPainter>
 #include <QRegion>
 
@@ -33,5 +35,5 @@ void TurnFrame::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QRect all = rect();
     p.setClipRegion(QRegion(all).subtracted(QRegion(all.adjusted(border_, border_, -border_, -border_))));
-    p.fillRect(all, Qt::black);
+    p.fillRect(all, colours::black);
 }

@@ -4,6 +4,7 @@
 #include "input/auto_scanner.h"
 #include "input/button_panel.h"
 #include "input/highlight.h"
+#include "palette/colours.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -239,8 +240,9 @@ void LetterBoard::goToStop(int stop)
 void LetterBoard::showTurn()
 {
     // ".QFrame" matches the row frames and none of the keys inside them.
-    const QString frameOn = QStringLiteral(".QFrame { border: %1px solid #000000; background: #FFFF00; }")
-                                .arg(highlightWidth_);
+    const QString frameOn = QStringLiteral(".QFrame { border: %1px solid %2; background: %3; }")
+                                .arg(highlightWidth_)
+                                .arg(colours::black.name(), colours::yellow.name());
     for (int r = 0; r < rowFrames_.size(); ++r) {
         const bool on = !direct_ && !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
         rowFrames_[r]->setProperty("inTurn", on);

@@ -2,6 +2,7 @@
 
 #include "input/button_panel.h"
 #include "input/highlight.h"
+#include "palette/colours.h"
 #include "input/letter_board.h"
 #include "input/ring_scanning.h"
 #include "input/scan_ring.h"
@@ -133,13 +134,13 @@ void HighlightFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect all = rect();
-    p.fillRect(all, Qt::black);
+    p.fillRect(all, colours::black);
     // A yellow core a third of the width, in the middle of the band.
     const int core = std::max(1, width_ / 3);
     const QRect mid = all.adjusted(core, core, -core, -core);
     QRegion band = QRegion(mid).subtracted(QRegion(mid.adjusted(core, core, -core, -core)));
     p.setClipRegion(band);
-    p.fillRect(mid, QColor(255, 255, 0));
+    p.fillRect(mid, colours::yellow);
     emit painted();
 }
 

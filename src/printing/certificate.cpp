@@ -7,20 +7,10 @@
 #include <cmath>
 #include <limits>
 
-QString normalisePupilName(const QString &name)
-{
-    if (name.isEmpty())
-        return name;
-    // A character outside the basic plane takes two code units; keep them together.
-    const qsizetype first =
-        name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate() ? 2 : 1;
-    return name.left(first).toUpper() + name.mid(first).toLower();
-}
-
 QList<CertificateLine> certificateLines(const ProgramState &state, const QString &dateText)
 {
-    const QColor black(0, 0, 0);
-    const QColor red(255, 0, 0);
+    using colours::black;
+    using colours::red;
     const QString arial = QStringLiteral("Arial");
 
     QList<CertificateLine> lines;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/program_state.h"
+#include "core/pupil_name.h"
+#include "palette/colours.h"
 #include "printing/page_cursor.h"
 #include "printing/printer_port.h"
 
@@ -9,12 +11,8 @@
 #include <QSizeF>
 #include <optional>
 
-// The certificate of merit: the pupil's name as it is written on it, its lines,
-// drawing them into a picture one by one, and the printed page.
-
-// First character in upper case, the rest in lower case, by Unicode rules: "ÀNGELA" becomes
-// "Àngela", "maria rosa" becomes "Maria rosa". An empty name stays empty.
-QString normalisePupilName(const QString &name);
+// The certificate of merit: its lines (the name written by normalisePupilName), drawing them
+// into a picture one by one, and the printed page.
 
 // One line of the certificate. A spacing line prints nothing and moves down by the line
 // height of the font then in use, which it carries.
@@ -25,7 +23,7 @@ struct CertificateLine {
     bool spacing = false;
 };
 
-inline const QColor kCertificateBackground{192, 255, 255};
+inline constexpr QColor kCertificateBackground = colours::lightCyan;
 // The picture's size on the design of the certificate screen.
 inline const QSizeF kCertificatePictureTwips{3750, 5205};
 

@@ -1,6 +1,6 @@
 #include "printing/fact_map_page.h"
 
-#include "input/colors.h"
+#include "palette/colours.h"
 
 #include <QPoint>
 #include <QStringList>

@@ -340,8 +340,7 @@ void FrmAccesso::save()
 {
     ctx_.access = draft_;
     const bool written = saveAccessSettings(accessSettingsPath(ctx_.state), draft_);
-    if (ctx_.accessChanged)
-        ctx_.accessChanged();
+    emit ctx_.accessChanges.changed();
     if (!written) {
         showMessage(this, windowTitle(),
                     QStringLiteral("Non è stato possibile scrivere il file %1.\n"

@@ -7,6 +7,8 @@
 #include "printing/printer_port.h"
 #include "screens/screen_registry.h"
 
+#include <QObject>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,6 +25,17 @@ struct DrillSetup {
     std::shared_ptr<ProblemSource> source;
     QString objectiveLine;
     QString levelLine;
+};
+
+// Announces a change of the access settings. Whatever scans or speaks connects to `changed`
+// and reads the settings again; it is told however late it connected, and no longer once it
+// is gone.
+class AccessChanges : public QObject {
+    Q_OBJECT
+
+signals:
+    // The settings in AppContext::access have changed and are in place.
+    void changed();
 };
 
 // What every screen shares for the whole run: the program-wide state, the registry of loaded
@@ -61,8 +74,8 @@ struct AppContext {
     // How the pupil works the program (input method, scanning, highlight, speech): read from
     // "<exeBaseName>.ini" at start, changed by the access settings screen.
     AccessSettings access;
-    // Called after `access` has changed, so what scans or speaks can follow at once.
-    std::function<void()> accessChanged;
+    // Emits `changed` after `access` has changed, so what scans or speaks can follow at once.
+    AccessChanges accessChanges{};
     // Where spoken words go; none when the run has no speech.
     Speaker *speaker = nullptr;
 

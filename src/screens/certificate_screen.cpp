@@ -87,7 +87,7 @@ void CertificatePicture::paintEvent(QPaintEvent *)
         painter.fillRect(r, kCertificateBackground);
     else
         painter.drawImage(r, image_);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(colours::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
 }

@@ -20,6 +20,11 @@ void setBackground(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
+QString textColourSheet(const QColor &color)
+{
+    return QStringLiteral("color: %1").arg(color.name());
+}
+
 QWidget *makeClientArea(QMainWindow *screen, const QColor &background)
 {
     auto *client = new QWidget(screen);
@@ -86,7 +91,7 @@ QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title,
 
 QLabel *makeMarker(QWidget *parent, const QString &name, const QColor &colour)
 {
-    auto *marker = makeLabel(parent, name, QString(), QFont(), Qt::black, colour);
+    auto *marker = makeLabel(parent, name, QString(), QFont(), colours::black, colour);
     marker->setFrameShape(QFrame::Box);
     return marker;
 }

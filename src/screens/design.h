@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/colours.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -18,6 +20,9 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 
 // Sets a widget's own background colour (no style sheet, so children keep theirs).
 void setBackground(QWidget *widget, const QColor &color);
+
+// A style sheet that gives a widget's text one of the palette's colours and changes nothing else.
+QString textColourSheet(const QColor &color);
 
 // The client area of a large screen: its central widget, named "client", in the design's
 // background. The screen puts its ProportionalLayout on it.
@@ -38,7 +43,7 @@ class ShapeWidget : public QWidget {
 public:
     enum class Kind { RoundedRectangle, Circle };
     ShapeWidget(QWidget *parent, const QString &name, Kind kind, const QColor &fill,
-                const QColor &border = QColor(Qt::black));
+                const QColor &border = colours::black);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

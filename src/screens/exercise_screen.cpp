@@ -108,11 +108,12 @@ FrmOperativo::FrmOperativo(AppContext &context, const DrillSetup &setup, QWidget
     ctx_.registry.add(this);
     buildControls();
     buildMenus();
-    // Before the engine, which poses the first problem through it.
     narrator_ = new DrillNarrator(ctx_.speaker, [&ctx = ctx_] { return ctx.access.speech; }, this);
     engine_ = std::make_unique<ExerciseEngine>(ctx_.state, ctx_.random, ctx_.clock, *this);
+    // Before the first problem is posed. The book keeps the drill before the last answer is said.
     if (ctx_.recordKeeper)
-        engine_->setRecorder(ctx_.recordKeeper);
+        engine_->addObserver(ctx_.recordKeeper);
+    engine_->addObserver(narrator_);
     engine_->setProblemSource(setup_.source.get());
     connect(layout_, &ProportionalLayout::layoutApplied, this, &FrmOperativo::layoutApplied);
 
@@ -578,32 +579,6 @@ void FrmOperativo::closeScreen()
 {
     // "Esco" is still being pressed: close once the press is over.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-// What the drill has come to, said aloud when speech is on.
-void FrmOperativo::problemPosed(const Problem &problem)
-{
-    narrator_->problemPosed(problem);
-}
-
-void FrmOperativo::answerJudged(bool right)
-{
-    narrator_->answerJudged(right);
-}
-
-void FrmOperativo::helpOffered()
-{
-    narrator_->helpOffered();
-}
-
-void FrmOperativo::interventionShown()
-{
-    narrator_->interventionShown();
-}
-
-void FrmOperativo::drillEnded()
-{
-    narrator_->drillEnded();
 }
 
 // --- Lookups -------------------------------------------------------------------------------

@@ -66,11 +66,6 @@ public:
     void setMenuEntryEnabled(MenuEntry entry, bool enabled) override;
     void openReport() override;
     void closeScreen() override;
-    void problemPosed(const Problem &problem) override;
-    void answerJudged(bool right) override;
-    void helpOffered() override;
-    void interventionShown() override;
-    void drillEnded() override;
     using QWidget::setFocus;
 
     // Puts the five panels on the corner marked by lblRiferimento.

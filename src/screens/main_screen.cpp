@@ -188,6 +188,8 @@ void FrmInizio::buildControls()
     connect(objectivePanel_, &ButtonPanel::pressed, this, &FrmInizio::chooseObjectiveButton);
 
     levelPanel_ = design.panel(QStringLiteral("Option2"));
+    objectivePanel_->setMarkers({objectiveMarkers_.begin(), objectiveMarkers_.end()});
+    levelPanel_->setMarkers({levelMarkers_.begin(), levelMarkers_.end()});
     levelPanel_->setShowsFocus(true);
     connect(levelPanel_, &ButtonPanel::pressed, this, &FrmInizio::chooseLevelButton);
 
@@ -309,33 +311,15 @@ void FrmInizio::showObjectivesSet()
     }
 }
 
-void FrmInizio::resetObjectiveMarks()
-{
-    for (int i = 0; i < 6; ++i) {
-        setBackground(objectiveMarkers_[i], colours::lightYellow);
-        objectivePanel_->button(i)->setCaptionColor(colours::darkBlue);
-    }
-}
-
-void FrmInizio::resetLevelMarks()
-{
-    for (int i = 0; i < 4; ++i) {
-        setBackground(levelMarkers_[i], colours::lightYellow);
-        levelPanel_->button(i)->setCaptionColor(colours::darkBlue);
-    }
-}
-
 void FrmInizio::chooseObjectiveButton(int index)
 {
     if (index < 0 || index > 5)
         return;
-    resetObjectiveMarks();
     // The strip sharing its slot goes behind this one.
     objectiveMarkers_[(index + 3) % 6]->hide();
     objectiveMarkers_[index]->show();
     objectiveMarkers_[index]->raise();
-    setBackground(objectiveMarkers_[index], colours::red);
-    objectivePanel_->button(index)->setCaptionColor(colours::red);
+    objectivePanel_->setChosen(index);
     objectiveSummary_->setText(chooseObjective(ctx_.state, index + 1));
     levelFrame_->setEnabled(true);
     levelPanel_->focusButton(0);
@@ -345,12 +329,10 @@ void FrmInizio::chooseLevelButton(int index)
 {
     if (index < 0 || index > 3)
         return;
-    resetLevelMarks();
     levelSummary_->setText(chooseLevel(ctx_.state, index + 1));
     levelPrefix_ = QString::fromUtf8(kLevels[index].prefix);
     goFrame_->setEnabled(true);
-    setBackground(levelMarkers_[index], colours::red);
-    levelPanel_->button(index)->setCaptionColor(colours::red);
+    levelPanel_->setChosen(index);
     goPanel_->focusButton(0);
 }
 
@@ -368,8 +350,8 @@ void FrmInizio::esci()
 
 void FrmInizio::cambiaObiettivi()
 {
-    resetObjectiveMarks();
-    resetLevelMarks();
+    objectivePanel_->setChosen(-1);
+    levelPanel_->setChosen(-1);
     objectiveSummary_->setText(QStringLiteral("Obiettivo"));
     levelSummary_->setText(QStringLiteral("Livello"));
     levelFrame_->setEnabled(false);

@@ -55,8 +55,6 @@ private:
     void buildMenus();
     void prepareCurtains();
     void showObjectivesSet();
-    void resetObjectiveMarks();
-    void resetLevelMarks();
     void endCurtain();
     void frame1Clicked();
 

@@ -13,16 +13,10 @@ ProgramSpeech::ProgramSpeech(AppContext &context, const QString &engine, int sta
 }
 
 ProgramSpeech::ProgramSpeech(AppContext &context, VoiceMaker makeVoice)
-    : ctx_(context), makeVoice_(std::move(makeVoice)),
-      previousAccessChanged_(context.accessChanged), reader_(new HighlightReader(context, this))
+    : ctx_(context), makeVoice_(std::move(makeVoice)), reader_(new HighlightReader(context, this))
 {
     ctx_.speaker = this;
-    // Others follow the settings too (the scanning): they keep being told.
-    ctx_.accessChanged = [this] {
-        if (previousAccessChanged_)
-            previousAccessChanged_();
-        followSettings();
-    };
+    connect(&ctx_.accessChanges, &AccessChanges::changed, this, &ProgramSpeech::followSettings);
     if (ctx_.access.speech)
         start();
 }
@@ -31,7 +25,6 @@ ProgramSpeech::~ProgramSpeech()
 {
     if (ctx_.speaker == this)
         ctx_.speaker = nullptr;
-    ctx_.accessChanged = previousAccessChanged_;
 }
 
 bool ProgramSpeech::available() const

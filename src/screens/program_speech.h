@@ -62,7 +62,6 @@ private:
 
     AppContext &ctx_;
     VoiceMaker makeVoice_;
-    std::function<void()> previousAccessChanged_;
     HighlightReader *reader_;
     // Started from available(), which does not change what the program says.
     mutable std::unique_ptr<Voice> engine_;

@@ -1,5 +1,7 @@
 #include "screens/record_chart.h"
 
+#include "palette/colours.h"
+
 #include <algorithm>
 #include <map>
 
@@ -161,11 +163,6 @@ ChartPlan planChart(const QList<DrillSummary> &all)
 
 ChartLineStyle chartLineStyle(int operationMode)
 {
-    // Colours that stay apart for most colour-blind eyes, dark enough on white paper.
-    static const QColor colours[] = {QColor(0, 114, 178),   QColor(213, 94, 0),
-                                     QColor(0, 158, 115),   QColor(204, 121, 167),
-                                     QColor(230, 159, 0),   QColor(86, 180, 233),
-                                     QColor(0, 0, 0)};
     static const QVector<qreal> dashes[] = {
         {},                       // solid
         {4, 2},                   // dashes
@@ -176,5 +173,5 @@ ChartLineStyle chartLineStyle(int operationMode)
         {8, 2, 2, 2},             // long dash, short dash
     };
     const int i = ((operationMode - 1) % 7 + 7) % 7;
-    return {colours[i], dashes[i], i};
+    return {colours::chartLines[std::size_t(i)], dashes[i], i};
 }

@@ -1,7 +1,6 @@
 #include "screens/record_keeper.h"
 
-#include "engine/grade.h"
-#include "printing/certificate.h"
+#include "core/pupil_name.h"
 #include "record/record_book.h"
 #include "screens/app_context.h"
 #include "screens/message_panel.h"
@@ -19,19 +18,7 @@ void RecordKeeper::drillStarted()
 
 void RecordKeeper::drillClosed(const DrillRecord &record)
 {
-    DrillRecord kept = record;
-    // Only a drill that reached its end is graded, as only such a drill has a certificate.
-    if (record.finished) {
-        const auto grade = gradeNumber(Integer(record.right), Integer(record.posed));
-        if (grade)
-            kept.gradeNumber = int(*grade);
-        kept.gradeText = gradeTextFor(grade);
-    } else {
-        kept.gradeNumber.reset();
-        kept.gradeText.clear();
-    }
-    kept.pupilName = normalisePupilName(record.pupilName);
-    lastDrill_ = book_.addDrill(kept);
+    lastDrill_ = book_.addDrill(record);
     tellOutcome();
 }
 

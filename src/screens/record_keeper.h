@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/drill_record.h"
+#include "engine/drill_observer.h"
 
 #include <QSet>
 #include <QString>
@@ -11,14 +11,13 @@ class RecordBook;
 struct AppContext;
 class QWidget;
 
-// Keeps the drills in the teacher's record book for the screens: the exercise engine hands it
-// each drill at its end (or when it is left), and it adds what the screens know, the grade as
-// the certificate gives it and the pupil's name as the certificate writes it. The name typed
-// on the report after the drill ended goes to that drill's row.
+// Keeps the drills in the teacher's record book: the exercise engine hands it each drill at its
+// end (or when it is left), graded and with the pupil's name as the certificate writes it. The
+// name typed on the report after the drill ended goes to that drill's row.
 //
 // The book never stops a drill: when it cannot be written the user is told once, in Italian,
 // and the program goes on as if there were no book.
-class RecordKeeper final : public DrillRecorder {
+class RecordKeeper final : public DrillObserver {
 public:
     RecordKeeper(AppContext &context, RecordBook &book);
 

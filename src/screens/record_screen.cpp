@@ -93,7 +93,7 @@ QImage chartMarker(const ChartLineStyle &style, int size)
         break;
     }
     }
-    p.setPen(QPen(Qt::white, 1.2));
+    p.setPen(QPen(colours::white, 1.2));
     p.setBrush(style.colour);
     p.drawPath(path);
     return image;
@@ -251,7 +251,7 @@ void FrmRegistro::buildControls()
     auto *heading = new QLabel(QStringLiteral("REGISTRO DELLA CLASSE"), client);
     heading->setObjectName(QStringLiteral("lblTitolo"));
     heading->setFont(designFont(QStringLiteral("Arial"), 18, true));
-    heading->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+    heading->setStyleSheet(textColourSheet(colours::darkRed));
     heading->setAlignment(Qt::AlignCenter);
     outer->addWidget(heading);
 
@@ -519,8 +519,7 @@ void FrmRegistro::fitTableColumns()
 void FrmRegistro::setStatus(const QString &text, bool problem)
 {
     status_->setText(text);
-    status_->setStyleSheet(problem ? QStringLiteral("color: rgb(192, 0, 0)")
-                                   : QStringLiteral("color: rgb(0, 0, 128)"));
+    status_->setStyleSheet(textColourSheet(problem ? colours::darkRed : colours::navy));
 }
 
 void FrmRegistro::press(int index)
@@ -616,7 +615,7 @@ void FrmRegistro::printPupilPage()
     // The chart as it is drawn on the screen, at a size fit for paper. It is drawn from the
     // screen's own view: handing the chart to another view would take it off the screen.
     QImage chart(1000, 500, QImage::Format_ARGB32_Premultiplied);
-    chart.fill(Qt::white);
+    chart.fill(colours::white);
     {
         QPainter painter(&chart);
         painter.setRenderHint(QPainter::Antialiasing);

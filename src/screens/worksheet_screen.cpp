@@ -220,6 +220,8 @@ void FrmStampaSchede::buildControls()
 
     objectivePanel_ = design.panel(QStringLiteral("Option1"));
     levelPanel_ = design.panel(QStringLiteral("Option2"));
+    objectivePanel_->setMarkers({objectiveMarkers_.begin(), objectiveMarkers_.end()});
+    levelPanel_->setMarkers({levelMarkers_.begin(), levelMarkers_.end()});
     commands_ = design.panel(QStringLiteral("comandi"));
     operations_ = design.panel(QStringLiteral("OptionOperazione"));
     copiesPanel_ = design.panel(QStringLiteral("copie"));
@@ -278,22 +280,6 @@ void FrmStampaSchede::showObjectivesSet()
     }
 }
 
-void FrmStampaSchede::resetObjectiveMarks()
-{
-    for (int i = 0; i < 6; ++i) {
-        setBackground(objectiveMarkers_[i], colours::lightYellow);
-        objectivePanel_->button(i)->setCaptionColor(colours::darkBlue);
-    }
-}
-
-void FrmStampaSchede::resetLevelMarks()
-{
-    for (int j = 0; j < 4; ++j) {
-        setBackground(levelMarkers_[j], colours::lightYellow);
-        levelPanel_->button(j)->setCaptionColor(colours::darkBlue);
-    }
-}
-
 void FrmStampaSchede::clearSheetLabels()
 {
     for (int n = 1; n <= WorksheetState::kSheetSize; ++n)
@@ -312,10 +298,8 @@ void FrmStampaSchede::chooseObjectiveButton(int index)
 {
     if (!chooseSheetObjective(ws_, index))
         return;
-    resetObjectiveMarks();
     objectiveMarkers_[index]->raise();
-    setBackground(objectiveMarkers_[index], colours::red);
-    objectivePanel_->button(index)->setCaptionColor(colours::red);
+    objectivePanel_->setChosen(index);
     headingLabel_->setText(ws_.objectiveText);
     showSheetTitle();
     levelFrame_->setEnabled(true);
@@ -331,7 +315,6 @@ void FrmStampaSchede::chooseLevelButton(int index)
 {
     if (index < 0 || index >= int(kSheetLevels.size()))
         return;
-    resetLevelMarks();
     chooseSheetLevel(ws_, index);
     pupilsFrame_->setEnabled(true);
     focusViewButton(CmdSchedaAlunni);
@@ -339,14 +322,13 @@ void FrmStampaSchede::chooseLevelButton(int index)
     generateSheet(ws_, ctx_.random);
     set_.reset();
     command(CmdSalvaPdf)->setEnabled(true);
-    setBackground(levelMarkers_[index], colours::red);
-    levelPanel_->button(index)->setCaptionColor(colours::red);
+    levelPanel_->setChosen(index);
 }
 
 void FrmStampaSchede::cambiaObiettivi()
 {
-    resetObjectiveMarks();
-    resetLevelMarks();
+    objectivePanel_->setChosen(-1);
+    levelPanel_->setChosen(-1);
     levelFrame_->setEnabled(false);
     pupilsFrame_->setEnabled(false);
     command(CmdSalvaPdf)->setEnabled(false);
@@ -420,7 +402,7 @@ void FrmStampaSchede::chooseOperationButton(int index)
     // The objective keeps its place and takes the operation's name; a level is chosen again,
     // and nothing of the other operation's sheet stays on show or in the print buffer.
     headingLabel_->setText(ws_.objectiveText);
-    resetLevelMarks();
+    levelPanel_->setChosen(-1);
     pupilsFrame_->setEnabled(false);
     teachersFrame_->setEnabled(false);
     command(CmdStampaAlunni)->hide();
@@ -444,10 +426,12 @@ void FrmStampaSchede::showSheetTitle()
 
 void FrmStampaSchede::markOperation()
 {
+    int chosen = -1;
     for (int k = 0; k < operations_->count(); ++k) {
-        const bool chosen = kSheetOperations[k].operation == ws_.sheetOperation;
-        operations_->button(k)->setCaptionColor(chosen ? colours::red : colours::darkBlue);
+        if (kSheetOperations[k].operation == ws_.sheetOperation)
+            chosen = k;
     }
+    operations_->setChosen(chosen);
 }
 
 void FrmStampaSchede::changeCopies(int step)

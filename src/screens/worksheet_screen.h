@@ -71,8 +71,6 @@ private:
 
     void buildControls();
     void showObjectivesSet();
-    void resetObjectiveMarks();
-    void resetLevelMarks();
     void clearSheetLabels();
     void focusViewButton(Command view);
     void printSheetFor(int printTarget);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/problem.h"
+#include "engine/drill_observer.h"
 
 #include <QObject>
 #include <QStringList>
@@ -13,18 +13,18 @@ class Speaker;
 // end. What one press brings about is said as one phrase once the press is over ("Errato. Ti
 // aiuto?"), since each new phrase cuts short the one before. The speaker does the speaking on
 // its own time, so a pupil's keys never wait for it.
-class DrillNarrator : public QObject {
+class DrillNarrator : public QObject, public DrillObserver {
     Q_OBJECT
 
 public:
     // speechOn is asked before anything is said: speech may be turned on or off at any time.
     DrillNarrator(Speaker *speaker, std::function<bool()> speechOn, QObject *parent = nullptr);
 
-    void problemPosed(const Problem &problem);
-    void answerJudged(bool right);
-    void helpOffered();
-    void interventionShown();
-    void drillEnded();
+    void problemPosed(const Problem &problem) override;
+    void answerJudged(bool right) override;
+    void helpOffered() override;
+    void interventionShown() override;
+    void drillEnded() override;
 
 private:
     void tell(const QString &phrase);

@@ -91,9 +91,6 @@ private slots:
             drawSubtractionPair(s, random);   // clock left still: reseeding must not repeat
             QVERIFY(s.numA > s.numB);
             QVERIFY(s.numA <= s.rangeMax && s.numB >= s.rangeMin);
-            QCOMPARE(s.padA, twoCharPad(s.numA));
-            QCOMPARE(s.padB, twoCharPad(s.numB));
-            QCOMPARE(s.padResult, twoCharPad(s.numA - s.numB));
             sawDifferenceOne |= (s.numA == 2 && s.numB == 1);
         }
         if (level == 1)
@@ -149,35 +146,11 @@ private slots:
             QVERIFY(s.numA >= minFactor && s.numA <= maxFactor);
             QVERIFY(s.numB >= minFactor && s.numB <= maxFactor);
             QVERIFY2(p >= minProduct && p <= maxProduct, qPrintable(QString::number(p)));
-            QCOMPARE(s.padResult, twoCharPad(p));
-            QCOMPARE(s.padA, twoCharPad(s.numA));
             products.insert(p);
         }
         QVERIFY(products.size() > 5);
         if (level == 1)
             QVERIFY(products.count(30));
-    }
-
-    void productPadsAtTheTenBoundary()
-    {
-        // 2 x 4 = 8 gets a blank, 2 x 5 = 10 does not.
-        FixedClock clock;
-        Random random(clock, 3);
-        ProgramState s;
-        chooseLevel(s, 1);
-        bool saw8 = false, saw10 = false;
-        for (int i = 0; i < kDraws && !(saw8 && saw10); ++i) {
-            drawProductPair(s, random);
-            if (s.numA * s.numB == 8) {
-                QCOMPARE(s.padResult, QString(" "));
-                saw8 = true;
-            }
-            if (s.numA * s.numB == 10) {
-                QCOMPARE(s.padResult, QString(""));
-                saw10 = true;
-            }
-        }
-        QVERIFY(saw8 && saw10);
     }
 
     void noLevelChosenEndsAtOnce()

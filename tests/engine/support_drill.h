@@ -27,9 +27,6 @@ struct Drill {
         state.textA = QString::number(a);
         state.textB = QString::number(b);
         state.textSum = QString::number(a + b);
-        state.padA = twoCharPad(a);
-        state.padB = twoCharPad(b);
-        state.padResult = twoCharPad(operation == Operation::Subtraction ? a - b : a * b);
         state.layoutCodeMin = state.layoutCodeMax = Integer(layoutCode);
         engine.showProblem(operation);
     }

@@ -1,17 +1,28 @@
 #pragma once
 
-#include "engine/drill_record.h"
+#include "engine/drill_observer.h"
 #include "support_drill.h"
 
 #include <QList>
 #include <QTest>
 
-// Keeps what the engine hands on, as the record book would.
-struct CollectingRecorder : DrillRecorder {
-    void drillStarted() override { ++started; }
-    void drillClosed(const DrillRecord &record) override { closed.append(record); }
+// Keeps what the engine hands on, as the record book would, and the events as a narrator hears
+// them, one word each.
+struct CollectingRecorder : DrillObserver {
+    void drillStarted() override { ++started; events << QStringLiteral("started"); }
+    void problemPosed(const Problem &) override { events << QStringLiteral("posed"); }
+    void answerJudged(bool right) override { events << (right ? QStringLiteral("right") : QStringLiteral("wrong")); }
+    void helpOffered() override { events << QStringLiteral("help"); }
+    void interventionShown() override { events << QStringLiteral("intervention"); }
+    void drillEnded() override { events << QStringLiteral("ended"); }
+    void drillClosed(const DrillRecord &record) override
+    {
+        closed.append(record);
+        events << QStringLiteral("closed");
+    }
     int started = 0;
     QList<DrillRecord> closed;
+    QStringList events;
 };
 
 inline QString wrongAnswerTo(const QString &expected)

@@ -7,14 +7,15 @@ class TestDrillRecord : public QObject {
 
 private slots:
     // A whole drill: one record, handed on once at the end panel, that agrees problem by
-    // problem with what the pupil did and with the history lines.
+    // problem with what the pupil did and with the history lines, graded and with the name as
+    // the certificate writes it.
     void wholeDrill()
     {
         Drill d;
         CollectingRecorder recorder;
-        d.engine.setRecorder(&recorder);
+        d.engine.addObserver(&recorder);
         d.choose(6, 4, 7);
-        d.state.pupilName = QStringLiteral("Lucia");
+        d.state.pupilName = QStringLiteral("LUCIA");
         d.clock.setDate(QDate(2026, 3, 9));
         d.clock.set(30000);
         d.engine.startDrill();
@@ -37,6 +38,8 @@ private slots:
         QCOMPARE(r.levelNumber, 4);
         QCOMPARE(r.levelText, d.state.levelText);
         QCOMPARE(r.pupilName, QStringLiteral("Lucia"));
+        QCOMPARE(r.gradeNumber, std::optional<int>(5));   // 10 right of 20
+        QCOMPARE(r.gradeText, QStringLiteral("SUFFICIENTE (!)"));
         QCOMPARE(r.posed, 20);
         QCOMPARE(r.right, int(d.state.rightTotal));
         QCOMPARE(r.right, 10);
@@ -76,7 +79,7 @@ private slots:
     {
         Drill plain(77), kept(77);
         CollectingRecorder recorder;
-        kept.engine.setRecorder(&recorder);
+        kept.engine.addObserver(&recorder);
         for (Drill *d : {&plain, &kept}) {
             d->choose(3, 2, 3);
             d->engine.startDrill();
@@ -95,7 +98,7 @@ private slots:
     {
         Drill d;
         CollectingRecorder recorder;
-        d.engine.setRecorder(&recorder);
+        d.engine.addObserver(&recorder);
         d.choose(1, 1, 1);
         d.engine.startDrill();
         d.engine.leaveDrill();
@@ -110,6 +113,8 @@ private slots:
         QCOMPARE(recorder.closed.size(), 1);
         const DrillRecord &left = recorder.closed.first();
         QVERIFY(!left.finished);
+        QCOMPARE(left.gradeNumber, std::nullopt);   // no certificate, no grade
+        QCOMPARE(left.gradeText, QString());
         QCOMPARE(left.posed, 4);
         QCOMPARE(left.problems.size(), 4);
         QVERIFY(left.problems.last().answers.isEmpty());
@@ -129,6 +134,36 @@ private slots:
         d.engine.leaveDrill();
         QCOMPARE(recorder.closed.size(), 3);
         QVERIFY(!recorder.closed.last().finished);
+    }
+
+    // Every observer hears what the screen shows, in order, as the narrator says it: a wrong
+    // answer and the help offer, the intervention after three refusals, the last answer and
+    // the end, after the book has the drill. One removed hears nothing more.
+    void observersHearTheDrill()
+    {
+        Drill d;
+        CollectingRecorder first, second;
+        d.engine.addObserver(&first);
+        d.engine.addObserver(&second);
+        d.engine.addObserver(&first);   // added once only
+        d.choose(1, 1, 1);
+        d.engine.startDrill();
+        d.engine.nextProblem();
+        QVERIFY(playProblems(d, 4));   // problem 3: three refusals and the intervention
+        const QStringList opening = {"started", "posed", "wrong", "help", "right", "posed",
+                                     "wrong", "help", "posed", "wrong", "help", "wrong", "help",
+                                     "wrong", "help", "intervention", "posed", "right"};
+        QCOMPARE(first.events, opening);
+        d.engine.removeObserver(&second);
+        for (int k = 5; k <= 20; ++k) {
+            QVERIFY(d.pupil.press(QStringLiteral("Avanti")));
+            QVERIFY(d.pupil.answer(d.state.expectedAnswer));
+        }
+        QCOMPARE(first.events.mid(first.events.size() - 4),
+                 (QStringList{"posed", "right", "closed", "ended"}));
+        QCOMPARE(first.closed.size(), 1);
+        QCOMPARE(second.events, opening);
+        QVERIFY(second.closed.isEmpty());
     }
 
     void problemAsShown_data()

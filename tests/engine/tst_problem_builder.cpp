@@ -125,8 +125,6 @@ private slots:
         d.pose(Operation::Addition, code, 5, 12);
         QCOMPARE(int(d.state.numSum), sum);
         QCOMPARE(d.state.textSum, QString::number(sum));
-        QCOMPARE(d.state.padSum, QString(" "));
-        QCOMPARE(d.state.padA, QString("  "));
     }
 
     // The cells go to the slots the problem asks for; the correction labels and the cross

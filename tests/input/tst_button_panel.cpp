@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -209,6 +210,46 @@ private slots:
         QCOMPARE(window.focusName(), QString("Option1(0)"));
         QCOMPARE(objectives->button(0)->faceColor(), restColour());
         QCOMPARE(objectives->button(1)->faceColor(), QColor(Qt::yellow));
+    }
+
+    // One choice holds at a time: its caption and marker in red, all the others back to dark
+    // blue and light yellow, whichever was chosen before; a choice out of range chooses none.
+    void chosenButtonIsTheOnlyOneMarked_data()
+    {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("first") << QList<int>{0} << 0;
+        QTest::newRow("another after the first") << QList<int>{0, 2} << 2;
+        QTest::newRow("none after one") << QList<int>{1, -1} << -1;
+        QTest::newRow("past the last") << QList<int>{3, 4} << -1;
+    }
+    void chosenButtonIsTheOnlyOneMarked()
+    {
+        QFETCH(QList<int>, choices);
+        QFETCH(int, marked);
+        PanelWindow window;
+        QFrame *frame = window.addFrame("Frame2", QRect(0, 0, 400, 300));
+        ButtonPanel *levels =
+            window.addPanel("Option2", {"da 1 a 30", "da 30 a 60", "da 60 a 99", "da 1 a 99"},
+                            frame, QSize(200, 60), 1);
+        QList<QWidget *> markers;
+        for (int i = 0; i < levels->count(); ++i)
+            markers << new QLabel(frame);
+        levels->setMarkers(markers);
+        // A marker the screen has already dropped is left alone.
+        delete markers.takeLast();
+        for (int choice : choices)
+            levels->setChosen(choice);
+        QCOMPARE(levels->chosen(), marked);
+        for (int i = 0; i < levels->count(); ++i) {
+            const bool on = i == marked;
+            QCOMPARE(levels->button(i)->captionColor(), on ? colours::red : colours::darkBlue);
+            if (i < markers.size()) {
+                QCOMPARE(markers[i]->palette().color(QPalette::Window),
+                         on ? colours::red : colours::lightYellow);
+                QVERIFY(markers[i]->autoFillBackground());
+            }
+        }
     }
 
     void buttonNeverStaysPressed_data()

@@ -26,7 +26,7 @@ DrillRecord playedDrill(int problems, const QString &pupil, int mode = 1, std::u
 {
     Drill d(seed);
     CollectingRecorder recorder;
-    d.engine.setRecorder(&recorder);
+    d.engine.addObserver(&recorder);
     d.choose(3, 2, mode);
     d.state.pupilName = pupil;
     d.engine.startDrill();

@@ -94,11 +94,11 @@ void TestAccessScreen::everySettingByKeysIsSavedAndApplied()
     FakeSpeaker speaker;
     app.context.speaker = &speaker;
     int changes = 0;
-    app.context.accessChanged = [&] {
+    QObject::connect(&app.context.accessChanges, &AccessChanges::changed, [&] {
         ++changes;
         // Whoever follows the settings finds them in place when told.
         QCOMPARE(app.context.access.inputMethod, S::InputMethod::OneSwitch);
-    };
+    });
     Screen s(app);
     QVERIFY(!s.window->findChild<QLabel *>("lblVoce")->isVisible());
     QCOMPARE(Screen::focus(), QStringLiteral("cmdMetodo(0)"));
@@ -304,7 +304,7 @@ void TestAccessScreen::unwritableFileIsReportedOnceAndTheSettingsStillApply()
     else
         QVERIFY(QDir::current().mkdir(QStringLiteral("PROVA.ini")));
     int changes = 0;
-    app.context.accessChanged = [&] { ++changes; };
+    QObject::connect(&app.context.accessChanges, &AccessChanges::changed, [&] { ++changes; });
 
     Screen s(app);
     click(s.button("cmdMetodo(1)"));
@@ -375,7 +375,7 @@ void TestAccessScreen::menuOpensTheScreenAndAnnullaChangesNothing()
     TestApp app;
     app.writeObjectivesFile(kObjectives);
     int changes = 0;
-    app.context.accessChanged = [&] { ++changes; };
+    QObject::connect(&app.context.accessChanges, &AccessChanges::changed, [&] { ++changes; });
     auto *main = new FrmInizio(app.context);
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main));

@@ -19,24 +19,39 @@ class TestProgramSpeech : public QObject {
 
 private slots:
     // Speech off at start: the engine is not started (the speech daemon stays asleep, the
-    // first window does not share the machine with it) until the settings turn speech on;
-    // whoever followed the settings before keeps being told, first.
+    // first window does not share the machine with it) until the settings turn speech on.
+    // Whoever else follows the settings is told too, whether it came before the voice or after.
+    void engineStartsWhenSpeechIsTurnedOn_data()
+    {
+        QTest::addColumn<bool>("followerFirst");
+        QTest::newRow("scanning follows before the voice") << true;
+        QTest::newRow("scanning follows after the voice") << false;
+    }
     void engineStartsWhenSpeechIsTurnedOn()
     {
+        QFETCH(bool, followerFirst);
         TestApp app;
         QStringList calls;
-        app.context.accessChanged = [&] { calls << QStringLiteral("scanning"); };
+        QObject scanning;
+        const auto follow = [&] {
+            QObject::connect(&app.context.accessChanges, &AccessChanges::changed, &scanning,
+                             [&] { calls << QStringLiteral("scanning"); });
+        };
+        if (followerFirst)
+            follow();
         {
             ProgramSpeech speech(app.context, QStringLiteral("nessun-motore"), 5000);
+            if (!followerFirst)
+                follow();
             QCOMPARE(app.context.speaker, static_cast<Speaker *>(&speech));
             QVERIFY(!speech.engine());
 
-            app.context.accessChanged();
+            emit app.context.accessChanges.changed();
             QVERIFY(!speech.engine());
             QCOMPARE(calls, QStringList{QStringLiteral("scanning")});
 
             app.context.access.speech = true;
-            app.context.accessChanged();
+            emit app.context.accessChanges.changed();
             QCOMPARE(calls.size(), 2);
             QVERIFY(speech.engine());
             QTRY_VERIFY(speech.engine()->settled());
@@ -45,7 +60,7 @@ private slots:
         }
         // Gone with the speech: nothing points at it any more.
         QCOMPARE(app.context.speaker, nullptr);
-        app.context.accessChanged();
+        emit app.context.accessChanges.changed();
         QCOMPARE(calls.size(), 3);
     }
 

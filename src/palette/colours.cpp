@@ -1,4 +1,4 @@
-#include "input/colors.h"
+#include "palette/colours.h"
 
 QColor colorFromBgr(quint32 bgr)
 {
