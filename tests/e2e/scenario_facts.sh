@@ -130,7 +130,8 @@ drill() {
 
 # state_of FACT: the state the meetings give, from the last three.
 state_of() {
-    local last=${met[$1]: -3}
+    local last=${met[$1]}
+    ((${#last} <= 3)) || last=${last: -3}
     case $last in
         *R*) echo "da ripassare" ;;
         *L*) echo "lento" ;;
@@ -241,9 +242,18 @@ wanted=("${review[@]}")
 for fact in "${wanted[@]}"; do
     printf '%s\n' "${posed[@]}" | grep -qxF "$fact" || e2e_fail "the review did not pose $fact"
 done
+# The report carries Anna's name already, and the book keeps the review drill under it.
 e2e_key v
 e2e_wait_active /FrmStampaEsercizio
+e2e_click 'Option1(1)'
 e2e_wait_field txtNome text "Anna"
+e2e_key Return
+e2e_wait_field 'Option1(2)' focus 1
+kept=$(python3 -c 'import sys, sqlite3
+print("|".join(str(v) for v in sqlite3.connect(sys.argv[1]).execute(
+    "SELECT pupil, level_text, posed FROM drills ORDER BY id DESC LIMIT 1").fetchone()))' \
+    "$E2E_WORKDIR/OPERAZIONI-registro.sqlite")
+e2e_assert_eq "$kept" "Anna|RIPASSO|20" "the review drill in the record book"
 e2e_click 'Option1(0)'
 e2e_wait_active /FrmOperativo
 e2e_key alt+F4
@@ -258,9 +268,17 @@ e2e_wait_active /FrmRegistro
 e2e_key m
 e2e_poll 10 eval '[ "$(e2e_active_window)" = /FrmMappaFatti ]' || e2e_fail "no fact map"
 e2e_wait_field lblChi text "Alunno: Anna"
+# The review drill counted too: the counts under each map, as the screen shows them now.
+for m in 0 1 2 3; do on_screen[m]=$(e2e_value "lblConteggi$m" text); done
+e2e_assert_contains "${on_screen[3]}" "mai visti" "counts under the division map"
 e2e_key s
 e2e_wait_pdf
-flat=$(e2e_squeeze "$(e2e_pdf_text)")
-e2e_assert_contains "$flat" "Anna" "printed map"
-e2e_assert_contains "$flat" "Divisioni" "printed map"
+flat=$(e2e_squeeze "$(e2e_pdf_text | tr '\n' ' ')")
+e2e_assert_contains "$flat" "MAPPA DEI FATTI Alunno: Anna Data di stampa $(date +'%d/%m/%Y')" "printed map"
+for heading in "Addizioni (a + b)" "Sottrazioni (a + b - b = a)" "Moltiplicazioni (a x b)" "Divisioni (a x b : b = a)"; do
+    e2e_assert_contains "$flat" "$heading" "printed map"
+done
+for m in 0 1 2 3; do
+    e2e_assert_contains "$flat" "${on_screen[m]}" "printed map, the counts of map $m"
+done
 [ "$(pdfinfo "$E2E_PDF" | sed -n 's/^Pages: *//p')" = 1 ] || e2e_fail "the map is not one page"
