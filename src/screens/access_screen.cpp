@@ -46,34 +46,14 @@ constexpr double choiceGap = 120;
 constexpr double markerWidth = 150;
 constexpr double stepButtonWidth = 1300;
 
-enum class Unit { Seconds, Milliseconds, Count, Pixels };
-
-Unit unitOf(int S::*field)
+// The caption of the setting kept under `key` in the file.
+QString captionOf(const char *key)
 {
-    if (field == &S::scanIntervalMs || field == &S::firstStopExtraMs || field == &S::dwellMs)
-        return Unit::Seconds;
-    if (field == &S::roundsBeforePause)
-        return Unit::Count;
-    if (field == &S::tolerancePx)
-        return Unit::Pixels;
-    return Unit::Milliseconds;
-}
-
-// "1,5 s", "150 ms", "3": the decimal comma, as Italian pupils and teachers write it.
-QString valueText(int value, Unit unit)
-{
-    switch (unit) {
-    case Unit::Seconds:
-        return QString::number(value / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
-               + QStringLiteral(" s");
-    case Unit::Milliseconds:
-        return QStringLiteral("%1 ms").arg(value);
-    case Unit::Pixels:
-        return QStringLiteral("%1 px").arg(value);
-    case Unit::Count:
-        break;
-    }
-    return QString::number(value);
+    for (const AccessSettingRow &row : accessSettingRows())
+        if (qstrcmp(row.key, key) == 0)
+            return QString::fromUtf8(row.caption);
+    Q_ASSERT_X(false, "captionOf", key);
+    return {};
 }
 
 double settingTop(int row)
@@ -85,21 +65,19 @@ double settingTop(int row)
 
 const QList<FrmAccesso::Stepper> &FrmAccesso::steppers()
 {
-    static const QList<Stepper> list = {
-        {"cmdIntervallo", "Intervallo di scansione", &S::scanIntervalMs, S::kIntervalMin,
-         S::kIntervalMax, S::kIntervalStep},
-        {"cmdPrimaFermata", "Tempo in più sulla prima fermata", &S::firstStopExtraMs, 0,
-         S::kFirstStopExtraMax, 500},
-        {"cmdGiri", "Giri senza scelta prima della pausa", &S::roundsBeforePause, S::kRoundsMin,
-         S::kRoundsMax, 1},
-        {"cmdAccettazione", "Tempo di accettazione del sensore", &S::acceptanceMs, 0,
-         S::kAcceptanceMax, 50},
-        {"cmdPausa", "Pausa dopo una scelta", &S::pauseAfterChoiceMs, 0, S::kPauseAfterChoiceMax,
-         100},
-        // Pointing: how long the pointer rests to choose, and how far it may wander meanwhile.
-        {"cmdSosta", "Tempo di sosta", &S::dwellMs, S::kDwellMin, S::kDwellMax, S::kDwellStep},
-        {"cmdTolleranza", "Tolleranza", &S::tolerancePx, 0, S::kToleranceMax, 1},
-    };
+    // The scan's times, then the pointing ones.
+    static const QList<Stepper> list = [] {
+        const std::pair<const char *, int S::*> names[] = {
+            {"cmdIntervallo", &S::scanIntervalMs},   {"cmdPrimaFermata", &S::firstStopExtraMs},
+            {"cmdGiri", &S::roundsBeforePause},      {"cmdAccettazione", &S::acceptanceMs},
+            {"cmdPausa", &S::pauseAfterChoiceMs},    {"cmdSosta", &S::dwellMs},
+            {"cmdTolleranza", &S::tolerancePx},
+        };
+        QList<Stepper> steppers;
+        for (const auto &[name, field] : names)
+            steppers << Stepper{name, field, accessNumberRow(field)};
+        return steppers;
+    }();
     return list;
 }
 
@@ -155,25 +133,25 @@ void FrmAccesso::build()
 
     const double left = columnLefts[0];
     const double width = columnWidths[0];
-    method_ = addChoices(QStringLiteral("cmdMetodo"), QStringLiteral("Metodo di accesso"),
+    method_ = addChoices(QStringLiteral("cmdMetodo"), captionOf("ingresso/metodo"),
                          {QStringLiteral("Mouse e tastiera"), QStringLiteral("Due sensori"),
                           QStringLiteral("Un sensore"), QStringLiteral("Puntamento")},
                          left, settingTop(0), width);
-    switchInput_ = addChoices(QStringLiteral("cmdSensore"), QStringLiteral("Il sensore è"),
+    switchInput_ = addChoices(QStringLiteral("cmdSensore"), captionOf("ingresso/sensore"),
                               {QStringLiteral("SPAZIO"), QStringLiteral("INVIO"),
                                QStringLiteral("Qualsiasi tasto"), QStringLiteral("Clic del mouse")},
                               left, settingTop(1), width);
     highlight_ = addChoices(QStringLiteral("cmdEvidenziazione"),
-                            QStringLiteral("Cornice del tasto evidenziato"),
+                            captionOf("evidenziazione/dimensione"),
                             {QStringLiteral("Piccola"), QStringLiteral("Grande")}, left,
                             settingTop(2), width);
     // The speech choices leave room beside them for the notice that there is no voice.
     const double speechWidth = width / 2 - choiceGap / 2;
-    speech_ = addChoices(QStringLiteral("cmdVoce"), QStringLiteral("Voce"),
+    speech_ = addChoices(QStringLiteral("cmdVoce"), captionOf("voce/attiva"),
                          {QStringLiteral("Sì"), QStringLiteral("No")}, left, settingTop(3),
                          speechWidth);
     readKey_ = addChoices(QStringLiteral("cmdLeggiTasto"),
-                          QStringLiteral("Leggi il tasto evidenziato"),
+                          captionOf("voce/leggi_tasto_evidenziato"),
                           {QStringLiteral("Sì"), QStringLiteral("No")}, left, settingTop(4),
                           speechWidth);
     noSpeech_ = makeLabel(this, QStringLiteral("lblVoce"),
@@ -271,7 +249,7 @@ void FrmAccesso::addStepper(const Stepper &stepper, double left, double top, dou
 {
     const QString name = QString::fromLatin1(stepper.name);
     QLabel *label = makeLabel(this, name + QStringLiteral("Titolo"),
-                              QString::fromUtf8(stepper.caption), designFont(arial, 12, true),
+                              QString::fromUtf8(stepper.row->caption), designFont(arial, 12, true),
                               darkRed, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(false);
     layout_->addControl(label, QRectF(left, top, width, captionHeight));
@@ -283,7 +261,7 @@ void FrmAccesso::addStepper(const Stepper &stepper, double left, double top, dou
         PanelButton *b = panel->addButton(i == 0 ? QStringLiteral("-") : QStringLiteral("+"), this);
         b->setFont(designFont(arial, 20.25, true));
         b->setCaptionColor(darkBlue);
-        b->setAccessibleDescription(QString::fromUtf8(stepper.caption));
+        b->setAccessibleDescription(QString::fromUtf8(stepper.row->caption));
         layout_->addControl(b, QRectF(i == 0 ? left : left + width - stepButtonWidth,
                                       top + buttonsTop, stepButtonWidth, buttonsHeight));
     }
@@ -297,9 +275,9 @@ void FrmAccesso::addStepper(const Stepper &stepper, double left, double top, dou
     steppers_ << panel;
 
     connect(panel, &ButtonPanel::pressed, this, [this, which](int index) {
-        const Stepper &s = steppers()[which];
-        int &field = draft_.*s.field;
-        field = std::clamp(field + (index == 0 ? -s.step : s.step), s.min, s.max);
+        const AccessSettingRow &row = *steppers()[which].row;
+        int &field = draft_.*row.number;
+        field = row.clamp(field + (index == 0 ? -row.step : row.step));
         showDraft();
     });
 }
@@ -328,10 +306,9 @@ void FrmAccesso::showDraft()
     // At an end of its range a "-" or "+" stays usable and leaves the value where it is, so the
     // stops of the scan never change under the teacher's switch.
     for (int i = 0; i < steppers().size(); ++i) {
-        const Stepper &s = steppers()[i];
-        const int value = draft_.*s.field;
-        values_[i]->setText(valueText(value, unitOf(s.field)));
-        values_[i]->setAccessibleName(QString::fromUtf8(s.caption) + QStringLiteral(": ")
+        const AccessSettingRow &row = *steppers()[i].row;
+        values_[i]->setText(accessValueText(draft_.*row.number, row.unit));
+        values_[i]->setAccessibleName(QString::fromUtf8(row.caption) + QStringLiteral(": ")
                                       + values_[i]->text());
     }
 }

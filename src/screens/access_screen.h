@@ -26,12 +26,12 @@ public:
     // The settings as shown now, not yet saved.
     const AccessSettings &draft() const { return draft_; }
 
-    // A numeric setting: its value moves by `step` between `min` and `max`.
+    // A numeric setting: its caption, range, step and unit are those of its row of the settings
+    // table.
     struct Stepper {
         const char *name;      // the panel's array name: its buttons are "<name>(0)" and "(1)"
-        const char *caption;
         int AccessSettings::*field;
-        int min, max, step;
+        const AccessSettingRow *row;
     };
     static const QList<Stepper> &steppers();
 
