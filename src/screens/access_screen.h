@@ -40,9 +40,6 @@ protected:
 
 private:
     void build();
-    ButtonPanel *addChoices(const QString &name, const QString &caption, const QStringList &choices,
-                            double left, double top, double width);
-    void addStepper(const Stepper &stepper, double left, double top, double width);
     void showDraft();
     void save();
 
@@ -58,7 +55,6 @@ private:
     ButtonPanel *commands_ = nullptr;
     QList<ButtonPanel *> steppers_;
     QList<QLabel *> values_;
-    QList<QList<QLabel *>> markers_;   // per choice panel, the strip beside each choice
     QList<ButtonPanel *> choicePanels_;
     QLabel *noSpeech_ = nullptr;
     ScanRing *ring_ = nullptr;
