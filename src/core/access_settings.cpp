@@ -9,22 +9,92 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 using S = AccessSettings;
+using Row = AccessSettingRow;
 
 // The words written to the file for each choice, in the order of the enum.
-const QStringList kInputMethods = {QStringLiteral("mouse-tastiera"), QStringLiteral("due-sensori"),
-                                   QStringLiteral("un-sensore"), QStringLiteral("puntamento")};
-const QStringList kSwitchInputs = {QStringLiteral("spazio"), QStringLiteral("invio"),
-                                   QStringLiteral("qualsiasi-tasto"), QStringLiteral("clic")};
-const QStringList kHighlightSizes = {QStringLiteral("piccolo"), QStringLiteral("grande")};
+constexpr const char *kInputMethods[] = {"mouse-tastiera", "due-sensori", "un-sensore",
+                                         "puntamento"};
+constexpr const char *kSwitchInputs[] = {"spazio", "invio", "qualsiasi-tasto", "clic"};
+constexpr const char *kHighlightSizes[] = {"piccolo", "grande"};
 
-template <typename E>
-E readChoice(const QSettings &ini, const QString &key, const QStringList &words, E fallback)
+template <typename E, E S::*member>
+Row choice(const char *key, const char *caption, std::span<const char *const> words)
 {
-    const qsizetype i = words.indexOf(ini.value(key).toString().trimmed().toLower());
-    return i < 0 ? fallback : E(i);
+    Row row{Row::Kind::Choice, key, caption};
+    row.choiceOf = [](const S &s) { return int(s.*member); };
+    row.setChoice = [](S &s, int i) { s.*member = E(i); };
+    row.words = words;
+    return row;
+}
+
+Row number(const char *key, const char *caption, int S::*member, int min, int max, int step,
+           int grain, int fallback, AccessUnit unit, int S::*follows = nullptr)
+{
+    Row row{Row::Kind::Number, key, caption};
+    row.number = member;
+    row.min = min;
+    row.max = max;
+    row.step = step;
+    row.grain = grain;
+    row.fallback = fallback;
+    row.follows = follows;
+    row.unit = unit;
+    return row;
+}
+
+Row flag(const char *key, const char *caption, bool S::*member)
+{
+    Row row{Row::Kind::Flag, key, caption};
+    row.flag = member;
+    return row;
+}
+
+const std::vector<Row> &rows()
+{
+    using U = AccessUnit;
+    static const std::vector<Row> table = {
+        choice<S::InputMethod, &S::inputMethod>("ingresso/metodo", "Metodo di accesso",
+                                                kInputMethods),
+        choice<S::SwitchInput, &S::switchInput>("ingresso/sensore", "Il sensore è",
+                                                kSwitchInputs),
+        number("scansione/intervallo_ms", "Intervallo di scansione", &S::scanIntervalMs,
+               S::kIntervalMin, S::kIntervalMax, S::kIntervalStep, S::kIntervalStep,
+               S::kIntervalDefault, U::Seconds),
+        // Left out, the first stop stays one interval more, whatever the interval is.
+        number("scansione/prima_fermata_extra_ms", "Tempo in più sulla prima fermata",
+               &S::firstStopExtraMs, 0, S::kFirstStopExtraMax, 500, S::kIntervalStep,
+               S::kIntervalDefault, U::Seconds, &S::scanIntervalMs),
+        number("scansione/giri_prima_della_pausa", "Giri senza scelta prima della pausa",
+               &S::roundsBeforePause, S::kRoundsMin, S::kRoundsMax, 1, 1, S::kRoundsDefault,
+               U::Count),
+        number("tremore/accettazione_ms", "Tempo di accettazione del sensore", &S::acceptanceMs, 0,
+               S::kAcceptanceMax, 50, 1, 0, U::Milliseconds),
+        number("tremore/pausa_dopo_scelta_ms", "Pausa dopo una scelta", &S::pauseAfterChoiceMs, 0,
+               S::kPauseAfterChoiceMax, 100, 1, S::kPauseAfterChoiceDefault, U::Milliseconds),
+        number("puntamento/sosta_ms", "Tempo di sosta", &S::dwellMs, S::kDwellMin, S::kDwellMax,
+               S::kDwellStep, S::kDwellStep, S::kDwellDefault, U::Seconds),
+        number("puntamento/tolleranza_px", "Tolleranza", &S::tolerancePx, 0, S::kToleranceMax, 1,
+               1, S::kToleranceDefault, U::Pixels),
+        choice<S::HighlightSize, &S::highlightSize>("evidenziazione/dimensione",
+                                                    "Cornice del tasto evidenziato",
+                                                    kHighlightSizes),
+        flag("voce/attiva", "Voce", &S::speech),
+        flag("voce/leggi_tasto_evidenziato", "Leggi il tasto evidenziato", &S::readHighlighted),
+    };
+    return table;
+}
+
+int readChoice(const QSettings &ini, const Row &row, int fallback)
+{
+    const QString text = ini.value(QLatin1String(row.key)).toString().trimmed().toLower();
+    for (size_t i = 0; i < row.words.size(); ++i)
+        if (text == QLatin1String(row.words[i]))
+            return int(i);
+    return fallback;
 }
 
 // A whole number in the file, or nothing when the text is no number. A fraction counts as the
@@ -40,13 +110,13 @@ std::optional<double> readNumber(const QSettings &ini, const QString &key)
     return value;
 }
 
-int readMs(const QSettings &ini, const QString &key, int lo, int hi, int fallback, int step = 1)
+int readMs(const QSettings &ini, const Row &row, int fallback)
 {
-    const std::optional<double> value = readNumber(ini, key);
+    const std::optional<double> value = readNumber(ini, QLatin1String(row.key));
     if (!value)
         return fallback;
-    const double clamped = std::clamp(*value, double(lo), double(hi));
-    return int(std::lround(clamped / step)) * step;
+    const double clamped = std::clamp(*value, double(row.min), double(row.max));
+    return int(std::lround(clamped / row.grain)) * row.grain;
 }
 
 bool readFlag(const QSettings &ini, const QString &key, bool fallback)
@@ -59,6 +129,40 @@ bool readFlag(const QSettings &ini, const QString &key, bool fallback)
     return fallback;
 }
 } // namespace
+
+int AccessSettingRow::clamp(int value) const
+{
+    return std::clamp(value, min, max);
+}
+
+std::span<const AccessSettingRow> accessSettingRows()
+{
+    return rows();
+}
+
+const AccessSettingRow *accessNumberRow(int AccessSettings::*member)
+{
+    for (const Row &row : rows())
+        if (row.kind == Row::Kind::Number && row.number == member)
+            return &row;
+    return nullptr;
+}
+
+QString accessValueText(int value, AccessUnit unit)
+{
+    switch (unit) {
+    case AccessUnit::Seconds:
+        return QString::number(value / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
+               + QStringLiteral(" s");
+    case AccessUnit::Milliseconds:
+        return QStringLiteral("%1 ms").arg(value);
+    case AccessUnit::Pixels:
+        return QStringLiteral("%1 px").arg(value);
+    case AccessUnit::Count:
+        break;
+    }
+    return QString::number(value);
+}
 
 QString accessSettingsFileName(const ProgramState &state)
 {
@@ -79,27 +183,20 @@ AccessSettings loadAccessSettings(const QString &path)
     const QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return s;
-    s.inputMethod = readChoice(ini, QStringLiteral("ingresso/metodo"), kInputMethods, s.inputMethod);
-    s.switchInput = readChoice(ini, QStringLiteral("ingresso/sensore"), kSwitchInputs, s.switchInput);
-    s.scanIntervalMs = readMs(ini, QStringLiteral("scansione/intervallo_ms"), S::kIntervalMin,
-                              S::kIntervalMax, S::kIntervalDefault, S::kIntervalStep);
-    // Left out, the first stop stays one interval more, whatever the interval is.
-    s.firstStopExtraMs = readMs(ini, QStringLiteral("scansione/prima_fermata_extra_ms"), 0,
-                                S::kFirstStopExtraMax, s.scanIntervalMs, S::kIntervalStep);
-    s.roundsBeforePause = readMs(ini, QStringLiteral("scansione/giri_prima_della_pausa"),
-                                 S::kRoundsMin, S::kRoundsMax, S::kRoundsDefault);
-    s.acceptanceMs = readMs(ini, QStringLiteral("tremore/accettazione_ms"), 0, S::kAcceptanceMax, 0);
-    s.pauseAfterChoiceMs = readMs(ini, QStringLiteral("tremore/pausa_dopo_scelta_ms"), 0,
-                                  S::kPauseAfterChoiceMax, S::kPauseAfterChoiceDefault);
-    s.dwellMs = readMs(ini, QStringLiteral("puntamento/sosta_ms"), S::kDwellMin, S::kDwellMax,
-                       S::kDwellDefault, S::kDwellStep);
-    s.tolerancePx = readMs(ini, QStringLiteral("puntamento/tolleranza_px"), 0, S::kToleranceMax,
-                           S::kToleranceDefault);
-    s.highlightSize = readChoice(ini, QStringLiteral("evidenziazione/dimensione"), kHighlightSizes,
-                                 s.highlightSize);
-    s.speech = readFlag(ini, QStringLiteral("voce/attiva"), s.speech);
-    s.readHighlighted = readFlag(ini, QStringLiteral("voce/leggi_tasto_evidenziato"),
-                                 s.readHighlighted);
+    for (const Row &row : rows()) {
+        const QString key = QLatin1String(row.key);
+        switch (row.kind) {
+        case Row::Kind::Choice:
+            row.setChoice(s, readChoice(ini, row, row.choiceOf(s)));
+            break;
+        case Row::Kind::Number:
+            s.*row.number = readMs(ini, row, row.follows ? s.*row.follows : row.fallback);
+            break;
+        case Row::Kind::Flag:
+            s.*row.flag = readFlag(ini, key, s.*row.flag);
+            break;
+        }
+    }
     return s;
 }
 
@@ -110,18 +207,20 @@ bool saveAccessSettings(const QString &path, const AccessSettings &s)
     // stay as they are.
     for (const char *group : {"ingresso", "scansione", "tremore", "evidenziazione", "voce"})
         ini.remove(QLatin1String(group));
-    ini.setValue(QStringLiteral("ingresso/metodo"), kInputMethods[int(s.inputMethod)]);
-    ini.setValue(QStringLiteral("ingresso/sensore"), kSwitchInputs[int(s.switchInput)]);
-    ini.setValue(QStringLiteral("scansione/intervallo_ms"), s.scanIntervalMs);
-    ini.setValue(QStringLiteral("scansione/prima_fermata_extra_ms"), s.firstStopExtraMs);
-    ini.setValue(QStringLiteral("scansione/giri_prima_della_pausa"), s.roundsBeforePause);
-    ini.setValue(QStringLiteral("tremore/accettazione_ms"), s.acceptanceMs);
-    ini.setValue(QStringLiteral("tremore/pausa_dopo_scelta_ms"), s.pauseAfterChoiceMs);
-    ini.setValue(QStringLiteral("puntamento/sosta_ms"), s.dwellMs);
-    ini.setValue(QStringLiteral("puntamento/tolleranza_px"), s.tolerancePx);
-    ini.setValue(QStringLiteral("evidenziazione/dimensione"), kHighlightSizes[int(s.highlightSize)]);
-    ini.setValue(QStringLiteral("voce/attiva"), s.speech);
-    ini.setValue(QStringLiteral("voce/leggi_tasto_evidenziato"), s.readHighlighted);
+    for (const Row &row : rows()) {
+        const QString key = QLatin1String(row.key);
+        switch (row.kind) {
+        case Row::Kind::Choice:
+            ini.setValue(key, QString::fromLatin1(row.words[size_t(row.choiceOf(s))]));
+            break;
+        case Row::Kind::Number:
+            ini.setValue(key, s.*row.number);
+            break;
+        case Row::Kind::Flag:
+            ini.setValue(key, s.*row.flag);
+            break;
+        }
+    }
     // QSettings writes on sync; only then does its status tell whether the file was written.
     ini.sync();
     return ini.status() == QSettings::NoError;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <span>
+
 // How a pupil works the program and what helps them: kept in "<exeBaseName>.ini" beside the
 // objectives file, which stays untouched. Times are in milliseconds.
 struct AccessSettings {
@@ -40,6 +42,43 @@ struct AccessSettings {
 
     bool operator==(const AccessSettings &) const = default;
 };
+
+// How a numeric setting is shown to the teacher.
+enum class AccessUnit { Seconds, Milliseconds, Count, Pixels };
+
+// One setting of AccessSettings: where it sits in the file, what it may hold and how the access
+// screen names it. Loading, saving and the screen's "-" and "+" all read these rows.
+struct AccessSettingRow {
+    enum class Kind { Choice, Number, Flag };
+    Kind kind;
+    const char *key;       // "group/key" in the file
+    const char *caption;   // above the setting on the access screen
+    // Choice: the value is an index into `words`, the words written to the file.
+    int (*choiceOf)(const AccessSettings &) = nullptr;
+    void (*setChoice)(AccessSettings &, int) = nullptr;
+    std::span<const char *const> words = {};
+    // Number: kept between min and max; the file's value is rounded to a multiple of `grain`,
+    // the screen's "-" and "+" move it by `step`.
+    int AccessSettings::*number = nullptr;
+    int min = 0, max = 0, step = 1, grain = 1;
+    int fallback = 0;
+    // When the file leaves it out, the number takes the value of this one (read before it)
+    // instead of `fallback`.
+    int AccessSettings::*follows = nullptr;
+    AccessUnit unit = AccessUnit::Count;
+    // Flag.
+    bool AccessSettings::*flag = nullptr;
+
+    // A number brought into [min, max], as "-" and "+" and the file leave it.
+    int clamp(int value) const;
+};
+
+// Every setting, in the order they are written to the file.
+std::span<const AccessSettingRow> accessSettingRows();
+// The row of a numeric setting; nullptr for a member that is none.
+const AccessSettingRow *accessNumberRow(int AccessSettings::*member);
+// "1,5 s", "150 ms", "12 px", "3": the decimal comma, as Italian pupils and teachers write it.
+QString accessValueText(int value, AccessUnit unit);
 
 // "<exeBaseName>.ini".
 QString accessSettingsFileName(const ProgramState &state);

@@ -5,6 +5,7 @@
 #include "input/panel_rules.h"
 #include "input/scan_ring.h"
 #include "screens/design.h"
+#include "screens/design_table.h"
 #include "screens/message_panel.h"
 #include "screens/proportional_layout.h"
 #include "speech/speaker.h"
@@ -24,7 +25,6 @@ using colours::darkBlue;
 using colours::darkRed;
 using colours::lightYellow;
 using colours::red;
-const QString arial = QStringLiteral("Arial");
 // How often, and how long, the screen looks again for a voice that was not there when it opened:
 // longer than the speech engine is given to start.
 constexpr int kVoiceCheckMs = 250;
@@ -46,34 +46,14 @@ constexpr double choiceGap = 120;
 constexpr double markerWidth = 150;
 constexpr double stepButtonWidth = 1300;
 
-enum class Unit { Seconds, Milliseconds, Count, Pixels };
-
-Unit unitOf(int S::*field)
+// The caption of the setting kept under `key` in the file.
+QString captionOf(const char *key)
 {
-    if (field == &S::scanIntervalMs || field == &S::firstStopExtraMs || field == &S::dwellMs)
-        return Unit::Seconds;
-    if (field == &S::roundsBeforePause)
-        return Unit::Count;
-    if (field == &S::tolerancePx)
-        return Unit::Pixels;
-    return Unit::Milliseconds;
-}
-
-// "1,5 s", "150 ms", "3": the decimal comma, as Italian pupils and teachers write it.
-QString valueText(int value, Unit unit)
-{
-    switch (unit) {
-    case Unit::Seconds:
-        return QString::number(value / 1000.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))
-               + QStringLiteral(" s");
-    case Unit::Milliseconds:
-        return QStringLiteral("%1 ms").arg(value);
-    case Unit::Pixels:
-        return QStringLiteral("%1 px").arg(value);
-    case Unit::Count:
-        break;
-    }
-    return QString::number(value);
+    for (const AccessSettingRow &row : accessSettingRows())
+        if (qstrcmp(row.key, key) == 0)
+            return QString::fromUtf8(row.caption);
+    Q_ASSERT_X(false, "captionOf", key);
+    return {};
 }
 
 double settingTop(int row)
@@ -85,21 +65,19 @@ double settingTop(int row)
 
 const QList<FrmAccesso::Stepper> &FrmAccesso::steppers()
 {
-    static const QList<Stepper> list = {
-        {"cmdIntervallo", "Intervallo di scansione", &S::scanIntervalMs, S::kIntervalMin,
-         S::kIntervalMax, S::kIntervalStep},
-        {"cmdPrimaFermata", "Tempo in più sulla prima fermata", &S::firstStopExtraMs, 0,
-         S::kFirstStopExtraMax, 500},
-        {"cmdGiri", "Giri senza scelta prima della pausa", &S::roundsBeforePause, S::kRoundsMin,
-         S::kRoundsMax, 1},
-        {"cmdAccettazione", "Tempo di accettazione del sensore", &S::acceptanceMs, 0,
-         S::kAcceptanceMax, 50},
-        {"cmdPausa", "Pausa dopo una scelta", &S::pauseAfterChoiceMs, 0, S::kPauseAfterChoiceMax,
-         100},
-        // Pointing: how long the pointer rests to choose, and how far it may wander meanwhile.
-        {"cmdSosta", "Tempo di sosta", &S::dwellMs, S::kDwellMin, S::kDwellMax, S::kDwellStep},
-        {"cmdTolleranza", "Tolleranza", &S::tolerancePx, 0, S::kToleranceMax, 1},
-    };
+    // The scan's times, then the pointing ones.
+    static const QList<Stepper> list = [] {
+        const std::pair<const char *, int S::*> names[] = {
+            {"cmdIntervallo", &S::scanIntervalMs},   {"cmdPrimaFermata", &S::firstStopExtraMs},
+            {"cmdGiri", &S::roundsBeforePause},      {"cmdAccettazione", &S::acceptanceMs},
+            {"cmdPausa", &S::pauseAfterChoiceMs},    {"cmdSosta", &S::dwellMs},
+            {"cmdTolleranza", &S::tolerancePx},
+        };
+        QList<Stepper> steppers;
+        for (const auto &[name, field] : names)
+            steppers << Stepper{name, field, accessNumberRow(field)};
+        return steppers;
+    }();
     return list;
 }
 
@@ -145,66 +123,149 @@ FrmAccesso::FrmAccesso(AppContext &context, QWidget *parent)
 
 void FrmAccesso::build()
 {
-    layout_ = new ProportionalLayout(this, QSizeF(designWidth, designHeight));
+    using K = DesignKind;
+    using Dock = ProportionalLayout::Dock;
+    constexpr Qt::Alignment centred = Qt::AlignCenter;
+    constexpr Qt::Alignment leftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
 
-    QLabel *title = makeLabel(this, QStringLiteral("lblTitolo"),
-                              QStringLiteral("IMPOSTAZIONI DI ACCESSO"),
-                              designFont(arial, 20.25, true), darkRed, QColor(), Qt::AlignCenter);
-    title->setWordWrap(false);
-    layout_->addControl(title, QRectF(240, 90, 11430, 540));
+    QList<DesignRow> rows{
+        // kind, name, caption, twips, font, foreground, background, parent, panel, alignment
+        {K::Label, "lblTitolo", "IMPOSTAZIONI DI ACCESSO", QRectF(240, 90, 11430, 540), {20.25},
+         darkRed, {}, "", "", centred, Dock::None, NoWrap},
+    };
+    auto caption = [&](const QString &name, const QString &text, double left, double top,
+                       double width) {
+        rows.append({K::Label, name + QStringLiteral("Titolo"), text,
+                     QRectF(left, top, width, captionHeight), {12}, darkRed, {}, "", "",
+                     leftMiddle, Dock::None, NoWrap});
+    };
+    // A caption above a row of choices, each with the strip beside it that shows it chosen.
+    auto choices = [&](const QString &name, const char *key, const QStringList &words,
+                       double left, double top, double width) {
+        caption(name, captionOf(key), left, top, width);
+        const int n = int(words.size());
+        const double pitch = (width + choiceGap) / n;
+        const double buttonWidth = pitch - choiceGap - markerWidth - 30;
+        for (int i = 0; i < n; ++i) {
+            const double x = left + i * pitch;
+            rows.append({K::Button, "", words[i],
+                         QRectF(x, top + buttonsTop, buttonWidth, buttonsHeight), {12}, darkBlue,
+                         {}, "", name});
+            rows.append({K::Marker, QStringLiteral("%1Segno(%2)").arg(name).arg(i), "",
+                         QRectF(x + buttonWidth + 30, top + buttonsTop, markerWidth,
+                                buttonsHeight),
+                         {}, {}, lightYellow});
+        }
+    };
+    // A caption above "-", the value and "+".
+    auto stepper = [&](const Stepper &s, double left, double top, double width) {
+        const QString name = QString::fromLatin1(s.name);
+        caption(name, QString::fromUtf8(s.row->caption), left, top, width);
+        for (int i = 0; i < 2; ++i) {
+            rows.append({K::Button, "", i == 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                         QRectF(i == 0 ? left : left + width - stepButtonWidth, top + buttonsTop,
+                                stepButtonWidth, buttonsHeight),
+                         {20.25}, darkBlue, {}, "", name});
+        }
+        rows.append({K::Label, name + QStringLiteral("Valore"), "",
+                     QRectF(left + stepButtonWidth + choiceGap, top + buttonsTop,
+                            width - 2 * (stepButtonWidth + choiceGap), buttonsHeight),
+                     {16}, darkBlue, Qt::white, "", "", centred});
+    };
 
     const double left = columnLefts[0];
     const double width = columnWidths[0];
-    method_ = addChoices(QStringLiteral("cmdMetodo"), QStringLiteral("Metodo di accesso"),
-                         {QStringLiteral("Mouse e tastiera"), QStringLiteral("Due sensori"),
-                          QStringLiteral("Un sensore"), QStringLiteral("Puntamento")},
-                         left, settingTop(0), width);
-    switchInput_ = addChoices(QStringLiteral("cmdSensore"), QStringLiteral("Il sensore è"),
-                              {QStringLiteral("SPAZIO"), QStringLiteral("INVIO"),
-                               QStringLiteral("Qualsiasi tasto"), QStringLiteral("Clic del mouse")},
-                              left, settingTop(1), width);
-    highlight_ = addChoices(QStringLiteral("cmdEvidenziazione"),
-                            QStringLiteral("Cornice del tasto evidenziato"),
-                            {QStringLiteral("Piccola"), QStringLiteral("Grande")}, left,
-                            settingTop(2), width);
+    choices(QStringLiteral("cmdMetodo"), "ingresso/metodo",
+            {QStringLiteral("Mouse e tastiera"), QStringLiteral("Due sensori"),
+             QStringLiteral("Un sensore"), QStringLiteral("Puntamento")},
+            left, settingTop(0), width);
+    choices(QStringLiteral("cmdSensore"), "ingresso/sensore",
+            {QStringLiteral("SPAZIO"), QStringLiteral("INVIO"), QStringLiteral("Qualsiasi tasto"),
+             QStringLiteral("Clic del mouse")},
+            left, settingTop(1), width);
+    choices(QStringLiteral("cmdEvidenziazione"), "evidenziazione/dimensione",
+            {QStringLiteral("Piccola"), QStringLiteral("Grande")}, left, settingTop(2), width);
     // The speech choices leave room beside them for the notice that there is no voice.
     const double speechWidth = width / 2 - choiceGap / 2;
-    speech_ = addChoices(QStringLiteral("cmdVoce"), QStringLiteral("Voce"),
-                         {QStringLiteral("Sì"), QStringLiteral("No")}, left, settingTop(3),
-                         speechWidth);
-    readKey_ = addChoices(QStringLiteral("cmdLeggiTasto"),
-                          QStringLiteral("Leggi il tasto evidenziato"),
-                          {QStringLiteral("Sì"), QStringLiteral("No")}, left, settingTop(4),
-                          speechWidth);
-    noSpeech_ = makeLabel(this, QStringLiteral("lblVoce"),
-                          QStringLiteral("Sintesi vocale non disponibile"),
-                          designFont(arial, 13.5, true), red, QColor(), Qt::AlignCenter);
-    noSpeech_->setWordWrap(true);
-    layout_->addControl(noSpeech_, QRectF(left + speechWidth + choiceGap, settingTop(3) + buttonsTop,
-                                          width - speechWidth - choiceGap, buttonsHeight));
-    noSpeech_->setVisible(!speechAvailable_);
+    choices(QStringLiteral("cmdVoce"), "voce/attiva", {QStringLiteral("Sì"), QStringLiteral("No")},
+            left, settingTop(3), speechWidth);
+    choices(QStringLiteral("cmdLeggiTasto"), "voce/leggi_tasto_evidenziato",
+            {QStringLiteral("Sì"), QStringLiteral("No")}, left, settingTop(4), speechWidth);
+    rows.append({K::Label, "lblVoce", "Sintesi vocale non disponibile",
+                 QRectF(left + speechWidth + choiceGap, settingTop(3) + buttonsTop,
+                        width - speechWidth - choiceGap, buttonsHeight),
+                 {13.5}, red, {}, "", "", centred});
 
     // The scan's times down the right; the pointing times on the last row, one in each column.
     for (int i = 0; i < steppers().size(); ++i) {
         const int column = i == 5 ? 0 : 1;
-        addStepper(steppers()[i], columnLefts[column], settingTop(std::min(i, 5)),
-                   columnWidths[column]);
+        stepper(steppers()[i], columnLefts[column], settingTop(std::min(i, 5)),
+                columnWidths[column]);
     }
 
-    commands_ = new ButtonPanel(QStringLiteral("cmdComandi"), this);
-    commands_->setShowsFocus(true);
     const double commandTop = settingTop(6) + 60;
     const double commandWidth = 2700;
-    const char *commandNames[2] = {"cmdSalva", "cmdAnnulla"};
-    const char *commandCaptions[2] = {"Salva", "Annulla"};
-    for (int i = 0; i < 2; ++i) {
-        PanelButton *b = commands_->addButton(QString::fromLatin1(commandCaptions[i]), this);
-        b->setObjectName(QString::fromLatin1(commandNames[i]));
-        b->setFont(designFont(arial, 16, true));
-        b->setCaptionColor(darkBlue);
-        layout_->addControl(b, QRectF(columnLefts[1] + i * (commandWidth + choiceGap), commandTop,
-                                      commandWidth, 840));
+    rows.append({K::Button, "cmdSalva", "Salva",
+                 QRectF(columnLefts[1], commandTop, commandWidth, 840), {16}, darkBlue, {}, "",
+                 "cmdComandi"});
+    rows.append({K::Button, "cmdAnnulla", "Annulla",
+                 QRectF(columnLefts[1] + commandWidth + choiceGap, commandTop, commandWidth, 840),
+                 {16}, darkBlue, {}, "", "cmdComandi"});
+
+    layout_ = new ProportionalLayout(this, QSizeF(designWidth, designHeight));
+    DesignBuilder design(this, layout_, this);
+    design.build(rows);
+
+    const char *choiceNames[] = {"cmdMetodo", "cmdSensore", "cmdEvidenziazione", "cmdVoce",
+                                 "cmdLeggiTasto"};
+    for (const char *name : choiceNames) {
+        ButtonPanel *panel = design.panel(QString::fromLatin1(name));
+        QList<QWidget *> markers;
+        for (int i = 0; i < panel->count(); ++i)
+            markers << design.control(
+                QStringLiteral("%1Segno(%2)").arg(QLatin1String(name)).arg(i));
+        panel->setMarkers(markers);
+        choicePanels_ << panel;
+        connect(panel, &ButtonPanel::pressed, this, [this, panel](int index) {
+            if (panel == method_)
+                draft_.inputMethod = S::InputMethod(index);
+            else if (panel == switchInput_)
+                draft_.switchInput = S::SwitchInput(index);
+            else if (panel == highlight_)
+                draft_.highlightSize = S::HighlightSize(index);
+            else if (panel == speech_ && speechAvailable_)
+                draft_.speech = index == 0;
+            else if (panel == readKey_ && speechAvailable_)
+                draft_.readHighlighted = index == 0;
+            showDraft();
+        });
     }
+    method_ = choicePanels_[0];
+    switchInput_ = choicePanels_[1];
+    highlight_ = choicePanels_[2];
+    speech_ = choicePanels_[3];
+    readKey_ = choicePanels_[4];
+    noSpeech_ = design.control<QLabel>(QStringLiteral("lblVoce"));
+    noSpeech_->setVisible(!speechAvailable_);
+
+    for (int i = 0; i < steppers().size(); ++i) {
+        const AccessSettingRow &row = *steppers()[i].row;
+        const QString name = QString::fromLatin1(steppers()[i].name);
+        ButtonPanel *panel = design.panel(name);
+        for (int b = 0; b < panel->count(); ++b)
+            panel->button(b)->setAccessibleDescription(QString::fromUtf8(row.caption));
+        QLabel *value = design.control<QLabel>(name + QStringLiteral("Valore"));
+        value->setFrameShape(QFrame::Box);
+        values_ << value;
+        steppers_ << panel;
+        connect(panel, &ButtonPanel::pressed, this, [this, &row](int index) {
+            int &field = draft_.*row.number;
+            field = row.clamp(field + (index == 0 ? -row.step : row.step));
+            showDraft();
+        });
+    }
+
+    commands_ = design.panel(QStringLiteral("cmdComandi"));
     // The settings are written once the press has returned, so a press through the
     // accessibility interface is answered at once even when a message follows.
     connect(commands_, &ButtonPanel::pressed, this, [this](int index) {
@@ -217,91 +278,9 @@ void FrmAccesso::build()
     QList<ButtonPanel *> ring = choicePanels_;
     ring += steppers_;
     ring << commands_;
+    for (ButtonPanel *panel : ring)
+        panel->setShowsFocus(true);
     ring_ = new ScanRing(ring, this);
-}
-
-ButtonPanel *FrmAccesso::addChoices(const QString &name, const QString &caption,
-                                    const QStringList &choices, double left, double top,
-                                    double width)
-{
-    QLabel *label = makeLabel(this, name + QStringLiteral("Titolo"), caption,
-                              designFont(arial, 12, true), darkRed, QColor(),
-                              Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(false);
-    layout_->addControl(label, QRectF(left, top, width, captionHeight));
-
-    auto *panel = new ButtonPanel(name, this);
-    panel->setShowsFocus(true);
-    const int n = int(choices.size());
-    const double pitch = (width + choiceGap) / n;
-    const double buttonWidth = pitch - choiceGap - markerWidth - 30;
-    QList<QLabel *> markers;
-    for (int i = 0; i < n; ++i) {
-        PanelButton *b = panel->addButton(choices[i], this);
-        b->setFont(designFont(arial, 12, true));
-        b->setCaptionColor(darkBlue);
-        const double x = left + i * pitch;
-        layout_->addControl(b, QRectF(x, top + buttonsTop, buttonWidth, buttonsHeight));
-        QLabel *marker = makeMarker(this, QStringLiteral("%1Segno(%2)").arg(name).arg(i),
-                                    lightYellow);
-        layout_->addControl(marker, QRectF(x + buttonWidth + 30, top + buttonsTop, markerWidth,
-                                           buttonsHeight));
-        markers << marker;
-    }
-    markers_ << markers;
-    choicePanels_ << panel;
-
-    connect(panel, &ButtonPanel::pressed, this, [this, panel](int index) {
-        if (panel == method_)
-            draft_.inputMethod = S::InputMethod(index);
-        else if (panel == switchInput_)
-            draft_.switchInput = S::SwitchInput(index);
-        else if (panel == highlight_)
-            draft_.highlightSize = S::HighlightSize(index);
-        else if (panel == speech_ && speechAvailable_)
-            draft_.speech = index == 0;
-        else if (panel == readKey_ && speechAvailable_)
-            draft_.readHighlighted = index == 0;
-        showDraft();
-    });
-    return panel;
-}
-
-void FrmAccesso::addStepper(const Stepper &stepper, double left, double top, double width)
-{
-    const QString name = QString::fromLatin1(stepper.name);
-    QLabel *label = makeLabel(this, name + QStringLiteral("Titolo"),
-                              QString::fromUtf8(stepper.caption), designFont(arial, 12, true),
-                              darkRed, QColor(), Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(false);
-    layout_->addControl(label, QRectF(left, top, width, captionHeight));
-
-    auto *panel = new ButtonPanel(name, this);
-    panel->setShowsFocus(true);
-    const double valueWidth = width - 2 * (stepButtonWidth + choiceGap);
-    for (int i = 0; i < 2; ++i) {
-        PanelButton *b = panel->addButton(i == 0 ? QStringLiteral("-") : QStringLiteral("+"), this);
-        b->setFont(designFont(arial, 20.25, true));
-        b->setCaptionColor(darkBlue);
-        b->setAccessibleDescription(QString::fromUtf8(stepper.caption));
-        layout_->addControl(b, QRectF(i == 0 ? left : left + width - stepButtonWidth,
-                                      top + buttonsTop, stepButtonWidth, buttonsHeight));
-    }
-    QLabel *value = makeLabel(this, name + QStringLiteral("Valore"), QString(),
-                              designFont(arial, 16, true), darkBlue, Qt::white, Qt::AlignCenter);
-    value->setFrameShape(QFrame::Box);
-    layout_->addControl(value, QRectF(left + stepButtonWidth + choiceGap, top + buttonsTop,
-                                      valueWidth, buttonsHeight));
-    values_ << value;
-    const int which = int(steppers_.size());
-    steppers_ << panel;
-
-    connect(panel, &ButtonPanel::pressed, this, [this, which](int index) {
-        const Stepper &s = steppers()[which];
-        int &field = draft_.*s.field;
-        field = std::clamp(field + (index == 0 ? -s.step : s.step), s.min, s.max);
-        showDraft();
-    });
 }
 
 void FrmAccesso::showDraft()
@@ -314,24 +293,17 @@ void FrmAccesso::showDraft()
         speechAvailable_ && draft_.speech ? 0 : 1,
         speechAvailable_ && draft_.readHighlighted ? 0 : 1,
     };
-    for (int p = 0; p < choicePanels_.size(); ++p) {
-        ButtonPanel *panel = choicePanels_[p];
-        for (int i = 0; i < panel->count(); ++i) {
-            const bool on = i == chosen[p];
-            panel->button(i)->setCaptionColor(on ? red : darkBlue);
-            setBackground(markers_[p][i], on ? red : lightYellow);
-        }
-    }
+    for (int p = 0; p < choicePanels_.size(); ++p)
+        choicePanels_[p]->setChosen(chosen[p]);
     speech_->button(0)->setEnabled(speechAvailable_);
     readKey_->button(0)->setEnabled(speechAvailable_);
 
     // At an end of its range a "-" or "+" stays usable and leaves the value where it is, so the
     // stops of the scan never change under the teacher's switch.
     for (int i = 0; i < steppers().size(); ++i) {
-        const Stepper &s = steppers()[i];
-        const int value = draft_.*s.field;
-        values_[i]->setText(valueText(value, unitOf(s.field)));
-        values_[i]->setAccessibleName(QString::fromUtf8(s.caption) + QStringLiteral(": ")
+        const AccessSettingRow &row = *steppers()[i].row;
+        values_[i]->setText(accessValueText(draft_.*row.number, row.unit));
+        values_[i]->setAccessibleName(QString::fromUtf8(row.caption) + QStringLiteral(": ")
                                       + values_[i]->text());
     }
 }

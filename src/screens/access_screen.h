@@ -26,12 +26,12 @@ public:
     // The settings as shown now, not yet saved.
     const AccessSettings &draft() const { return draft_; }
 
-    // A numeric setting: its value moves by `step` between `min` and `max`.
+    // A numeric setting: its caption, range, step and unit are those of its row of the settings
+    // table.
     struct Stepper {
         const char *name;      // the panel's array name: its buttons are "<name>(0)" and "(1)"
-        const char *caption;
         int AccessSettings::*field;
-        int min, max, step;
+        const AccessSettingRow *row;
     };
     static const QList<Stepper> &steppers();
 
@@ -40,9 +40,6 @@ protected:
 
 private:
     void build();
-    ButtonPanel *addChoices(const QString &name, const QString &caption, const QStringList &choices,
-                            double left, double top, double width);
-    void addStepper(const Stepper &stepper, double left, double top, double width);
     void showDraft();
     void save();
 
@@ -58,7 +55,6 @@ private:
     ButtonPanel *commands_ = nullptr;
     QList<ButtonPanel *> steppers_;
     QList<QLabel *> values_;
-    QList<QList<QLabel *>> markers_;   // per choice panel, the strip beside each choice
     QList<ButtonPanel *> choicePanels_;
     QLabel *noSpeech_ = nullptr;
     ScanRing *ring_ = nullptr;

@@ -87,6 +87,116 @@ private slots:
         QCOMPARE(loadAccessSettings(path), settings);
     }
 
+    // Each row of the settings table, at each end of its range (every word of a choice), is
+    // written under its own group and key as the file has always held it, and read back.
+    void everyRowRoundTrips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");   // as written in the file
+        QTest::addColumn<AccessSettings>("settings");
+        for (const AccessSettingRow &row : accessSettingRows()) {
+            const QString key = QString::fromLatin1(row.key);
+            auto add = [&](const QString &text, const AccessSettings &s) {
+                QTest::addRow("%s=%s", row.key, qPrintable(text)) << key << text << s;
+            };
+            switch (row.kind) {
+            case AccessSettingRow::Kind::Choice:
+                for (size_t i = 0; i < row.words.size(); ++i)
+                    add(QString::fromLatin1(row.words[i]),
+                        with([&](S &s) { row.setChoice(s, int(i)); }));
+                break;
+            case AccessSettingRow::Kind::Number:
+                for (int value : {row.min, row.max})
+                    add(QString::number(value), with([&](S &s) { s.*row.number = value; }));
+                break;
+            case AccessSettingRow::Kind::Flag:
+                for (bool value : {true, false})
+                    add(value ? QStringLiteral("true") : QStringLiteral("false"),
+                        with([&](S &s) { s.*row.flag = value; }));
+                break;
+            }
+        }
+    }
+    void everyRowRoundTrips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(AccessSettings, settings);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("OPERAZIONI.ini"));
+        QVERIFY(saveAccessSettings(path, settings));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QStringList groupAndKey = key.split(QLatin1Char('/'));
+        QCOMPARE(groupAndKey.size(), 2);
+        const QByteArray section = "[" + groupAndKey[0].toLatin1() + "]\n";
+        const qsizetype at = bytes.indexOf(section);
+        QVERIFY2(at >= 0, bytes.constData());
+        const qsizetype end = bytes.indexOf("\n[", at);
+        const QByteArray group = bytes.mid(at, end < 0 ? -1 : end - at + 1);
+        const QByteArray line = "\n" + groupAndKey[1].toLatin1() + "=" + text.toLatin1() + "\n";
+        QVERIFY2(group.contains(line), bytes.constData());
+        QCOMPARE(loadAccessSettings(path), settings);
+    }
+
+    // The table's defaults are those a new AccessSettings holds, and a file with nothing in it
+    // gives them.
+    void tableDefaultsAreTheSettingsDefaults()
+    {
+        const AccessSettings d;
+        for (const AccessSettingRow &row : accessSettingRows()) {
+            if (row.kind != AccessSettingRow::Kind::Number)
+                continue;
+            const int expected = row.follows ? d.*row.follows : row.fallback;
+            QVERIFY2(d.*row.number == expected, row.key);
+            QVERIFY2(row.min <= expected && expected <= row.max, row.key);
+            QVERIFY2(expected % row.grain == 0 && row.step % row.grain == 0, row.key);
+            QCOMPARE(accessNumberRow(row.number), &row);
+        }
+    }
+
+    // The whole file, byte for byte, as teachers' copies of it hold it; groups the program does
+    // not own stay.
+    void fileBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = writeIni(dir, "[fluidita]\nsomma=3\n[puntamento]\naltro=1\n");
+        QVERIFY(!path.isEmpty());
+        AccessSettings s;
+        s.inputMethod = S::InputMethod::Dwell;
+        s.switchInput = S::SwitchInput::MouseClick;
+        s.firstStopExtraMs = 10000;
+        s.acceptanceMs = 350;
+        s.highlightSize = S::HighlightSize::Large;
+        s.speech = true;
+        s.tolerancePx = 0;
+        QVERIFY(saveAccessSettings(path, s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[evidenziazione]\n"
+                                            "dimensione=grande\n\n"
+                                            "[fluidita]\n"
+                                            "somma=3\n\n"
+                                            "[ingresso]\n"
+                                            "metodo=puntamento\n"
+                                            "sensore=clic\n\n"
+                                            "[puntamento]\n"
+                                            "altro=1\n"
+                                            "sosta_ms=1200\n"
+                                            "tolleranza_px=0\n\n"
+                                            "[scansione]\n"
+                                            "giri_prima_della_pausa=3\n"
+                                            "intervallo_ms=1500\n"
+                                            "prima_fermata_extra_ms=10000\n\n"
+                                            "[tremore]\n"
+                                            "accettazione_ms=350\n"
+                                            "pausa_dopo_scelta_ms=500\n\n"
+                                            "[voce]\n"
+                                            "attiva=true\n"
+                                            "leggi_tasto_evidenziato=false\n"));
+    }
+
     // Whatever a hand-edited or damaged file holds, the value in question falls back to its
     // default or is brought into its range, and the others are still read.
     void badValues_data()
