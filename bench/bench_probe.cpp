@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -54,6 +55,9 @@ private:
                        + 'x' + QByteArray::number(size.height()) + ' '
                        + QByteArray::number(cpu) + '\n');
         }
+        // For counting instructions (callgrind): the run ends right there.
+        if (qEnvironmentVariableIsSet("OPERAZIONI_BENCH_QUIT"))
+            std::_Exit(0);
     }
 
     QString path_;
