@@ -14,7 +14,7 @@
 #include "record/record_book.h"
 #include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
-#include "screens/record_screen.h"
+#include "record_screen/record_screen.h"
 
 #include <QApplication>
 #include <QFile>

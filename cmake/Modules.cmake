@@ -44,3 +44,54 @@ function(operazioni_tests)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# A part of the program opened when first needed (src/screens/program_parts.h). The folder's
+# sources are compiled once, into a static library `name` for the tests and benchmarks (linked
+# with DEPS) and into the Qt plugin FILE for the program (with its ENTRY source, linked with the
+# Qt libraries QT only). The plugin holds nothing but the folder's own code: what else it calls
+# it finds in the program, which holds and exports all of its own (operazioni_program_executable).
+function(operazioni_part name)
+  cmake_parse_arguments(P "" "FILE;ENTRY" "DEPS;QT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name}_objects OBJECT ${sources})
+  target_include_directories(${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_objects PRIVATE ${P_DEPS})
+  add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${P_DEPS})
+  add_library(${name}_part MODULE ${P_ENTRY} $<TARGET_OBJECTS:${name}_objects>)
+  target_include_directories(${name}_part PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_part PRIVATE ${P_QT})
+  set_target_properties(${name}_part PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${P_FILE}
+                        LIBRARY_OUTPUT_DIRECTORY ${OPERAZIONI_PARTS_BUILD_DIR})
+  install(TARGETS ${name}_part LIBRARY DESTINATION ${OPERAZIONI_PARTS_DIR})
+  set_property(GLOBAL APPEND PROPERTY OPERAZIONI_PARTS ${name}_part)
+endfunction()
+
+# An executable that runs the program's body (the shipped program and the test and benchmark
+# builds with their probes): it holds every object of the program's libraries, used by its first
+# screen or only by a part, and exports them to the parts it loads. Where it does not stand in
+# the parts' build folder, links to the parts are put beside it.
+set(OPERAZIONI_PROGRAM_LIBRARIES operazioni_program operazioni_screens operazioni_input
+    operazioni_printing operazioni_record operazioni_speech operazioni_worksheets
+    operazioni_engine operazioni_palette operazioni_core)
+function(operazioni_program_executable target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(archives)
+  foreach(lib IN LISTS OPERAZIONI_PROGRAM_LIBRARIES)
+    list(APPEND archives $<TARGET_FILE:${lib}>)
+  endforeach()
+  target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives}
+                      LINKER:--no-whole-archive)
+  get_property(parts GLOBAL PROPERTY OPERAZIONI_PARTS)
+  add_dependencies(${target} ${parts})
+  get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(folder AND NOT folder STREQUAL OPERAZIONI_PARTS_BUILD_DIR)
+    foreach(part IN LISTS parts)
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${part}>
+                $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${part}>)
+    endforeach()
+  endif()
+endfunction()

@@ -19,10 +19,10 @@
 #include "record/record_book.h"
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
+#include "screens/program_parts.h"
 #include "screens/program_speech.h"
 #include "screens/program_style.h"
 #include "screens/record_keeper.h"
-#include "screens/record_screen.h"
 #include "screens/report_screen.h"
 #include "screens/review_screen.h"
 #include "screens/screen_registry.h"
@@ -146,7 +146,7 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     context.openWorksheetScreen = openWorksheetScreen;
     context.openReportScreen = openReportScreen;
     context.openCertificateScreen = openCertificateScreen;
-    context.openRecordScreen = openRecordScreen;
+    context.openRecordScreen = openRecordScreenPart;
     context.openReviewScreen = openReviewScreen;
     context.openSetUpDrill = openSetUpDrill;
     context.access = loadAccessSettings(accessSettingsPath(state));

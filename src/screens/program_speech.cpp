@@ -3,11 +3,42 @@
 #include "screens/app_context.h"
 #include "screens/highlight_reader.h"
 
+#include <QTimer>
+
 #include <utility>
 
-ProgramSpeech::ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs)
-    : ProgramSpeech(context, [engine, startLimitMs] {
-          return std::make_unique<TtsSpeaker>(engine, startLimitMs, nullptr);
+namespace {
+
+// In place of the engine when the voice part is missing: settled at once, never available.
+class MissingVoice : public Voice {
+public:
+    explicit MissingVoice(QString problem) : problem_(std::move(problem))
+    {
+        QTimer::singleShot(0, this, [this] { emit settledChanged(); });
+    }
+    bool available() const override { return false; }
+    bool settled() const override { return true; }
+    QString problem() const override { return problem_; }
+    void say(const QString &) override {}
+    void stop() override {}
+
+private:
+    QString problem_;
+};
+
+} // namespace
+
+ProgramSpeech::ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs,
+                             const QStringList &partFolders)
+    : ProgramSpeech(context, [this, engine, startLimitMs, partFolders]() -> std::unique_ptr<Voice> {
+          QString problem;
+          auto *part = qobject_cast<VoicePart *>(
+              loadProgramPart(QString::fromLatin1(kVoicePartFile), OPERAZIONI_VOICE_PART_IID,
+                              &problem, partFolders));
+          if (part)
+              return std::unique_ptr<Voice>(part->makeVoice(engine, startLimitMs));
+          missingPart_ = problem;
+          return std::make_unique<MissingVoice>(problem);
       })
 {
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "speech/speaker.h"
-#include "speech/tts_speaker.h"
+#include "screens/program_parts.h"
+#include "speech/voice.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +15,8 @@ class HighlightReader;
 
 // The program's voice: gives the context its speaker and reads the highlighted key.
 //
-// The speech engine (TtsSpeaker, speech-dispatcher) starts only when speech is first wanted:
+// The speech engine (TtsSpeaker, speech-dispatcher, in the voice part of the program: see
+// program_parts.h) is loaded and started only when speech is first wanted:
 // at start when the settings have it on, when the settings turn it on, or when someone asks
 // whether it is available. A program without speech never wakes the speech daemon, and the
 // first window never waits for it. What is said while the engine is starting is said once it
@@ -31,9 +33,12 @@ public:
     using VoiceMaker = std::function<std::unique_ptr<Voice>()>;
 
     explicit ProgramSpeech(AppContext &context)
-        : ProgramSpeech(context, QString::fromLatin1(TtsSpeaker::kEngine), TtsSpeaker::kStartLimitMs)
+        : ProgramSpeech(context, QString::fromLatin1(Voice::kEngine), Voice::kStartLimitMs)
     {}
-    ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs);
+    // The engine of that name, from the voice part found in the first of `partFolders` that
+    // holds it.
+    ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs,
+                  const QStringList &partFolders = programPartFolders());
     // With a voice of one's own (the tests' fake), made when speech is first wanted.
     ProgramSpeech(AppContext &context, VoiceMaker makeVoice);
     ~ProgramSpeech() override;
@@ -42,6 +47,7 @@ public:
     void say(const QString &text) override;
     void sayCaption(const QString &text) override;
     void stop() override;
+    QString missingPart() const override { return missingPart_; }
 
     // What reads the highlighted key aloud.
     HighlightReader *highlightReader() const { return reader_; }
@@ -69,4 +75,5 @@ private:
     bool phraseSounding_ = false;   // a phrase handed over (or waiting for the engine), not over
     QString captionSounding_;    // the caption being said, until it is over
     QString captionWaiting_;     // the caption to say once the phrase is over
+    mutable QString missingPart_;   // why the voice part could not be loaded
 };

@@ -10,6 +10,11 @@ class Voice : public QObject {
     Q_OBJECT
 
 public:
+    // The program's engine: speech-dispatcher, with an espeak-ng voice.
+    static constexpr const char *kEngine = "speechd";
+    // Starting the daemon and its voice module takes several seconds on a busy machine.
+    static constexpr int kStartLimitMs = 15000;
+
     using QObject::QObject;
 
     // Ready to speak: settled, with no problem.

@@ -16,7 +16,7 @@
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
 #include "screens/record_keeper.h"
-#include "screens/record_screen.h"
+#include "record_screen/record_screen.h"
 #include "screens/report_screen.h"
 #include "screens/review_screen.h"
 #include "screens/worksheet_screen.h"

@@ -3,6 +3,7 @@
 #include "input/letter_board.h"
 #include "screens/highlight_reader.h"
 #include "screens/program_speech.h"
+#include "voice/tts_speaker.h"
 #include "support/fake_speaker.h"
 #include "support/fake_voice.h"
 
@@ -14,6 +15,17 @@
 
 // The program's voice around the engine. An engine name Qt has no plugin for stands for a
 // machine without speech: it settles at once, unavailable, and no daemon is involved.
+namespace {
+
+// The real engine, asked for an engine Qt has no plugin for (the voice part's loading has its
+// own tests, in tests/parts).
+std::unique_ptr<Voice> noEngine()
+{
+    return std::make_unique<TtsSpeaker>(QStringLiteral("nessun-motore"), 5000, nullptr);
+}
+
+} // namespace
+
 class TestProgramSpeech : public QObject {
     Q_OBJECT
 
@@ -40,7 +52,7 @@ private slots:
         if (followerFirst)
             follow();
         {
-            ProgramSpeech speech(app.context, QStringLiteral("nessun-motore"), 5000);
+            ProgramSpeech speech(app.context, noEngine);
             if (!followerFirst)
                 follow();
             QCOMPARE(app.context.speaker, static_cast<Speaker *>(&speech));
@@ -77,7 +89,7 @@ private slots:
         QFETCH(bool, speechOn);
         TestApp app;
         app.context.access.speech = speechOn;
-        ProgramSpeech speech(app.context, QStringLiteral("nessun-motore"), 5000);
+        ProgramSpeech speech(app.context, noEngine);
         QSignalSpy settled(&speech, &ProgramSpeech::engineSettled);
         if (speechOn)
             QVERIFY(speech.engine());

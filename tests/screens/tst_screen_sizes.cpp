@@ -14,7 +14,7 @@
 #include "screens/main_screen.h"
 #include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
-#include "screens/record_screen.h"
+#include "record_screen/record_screen.h"
 #include "screens/proportional_layout.h"
 #include "screens/report_screen.h"
 #include "screens/review_screen.h"

@@ -1,4 +1,4 @@
-#include "speech/tts_speaker.h"
+#include "voice/tts_speaker.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "screens/record_screen.h"
+#include "record_screen/record_screen.h"
 
 #include "input/button_panel.h"
 #include "input/colors.h"
@@ -12,7 +12,7 @@
 #include "screens/fact_map_screen.h"
 #include "screens/message_panel.h"
 #include "screens/print_feedback.h"
-#include "screens/record_chart.h"
+#include "record_screen/record_chart.h"
 #include "screens/record_keeper.h"
 
 #include <QApplication>

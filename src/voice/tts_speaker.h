@@ -23,10 +23,6 @@ class TtsSpeaker : public Voice {
     Q_OBJECT
 
 public:
-    static constexpr const char *kEngine = "speechd";
-    // Starting the daemon and its voice module takes several seconds on a busy machine.
-    static constexpr int kStartLimitMs = 15000;
-
     explicit TtsSpeaker(QObject *parent = nullptr)
         : TtsSpeaker(QString::fromLatin1(kEngine), kStartLimitMs, parent) {}
     TtsSpeaker(const QString &engine, int startLimitMs, QObject *parent);

@@ -1,4 +1,4 @@
-#include "screens/record_chart.h"
+#include "record_screen/record_chart.h"
 
 #include "palette/colours.h"
 

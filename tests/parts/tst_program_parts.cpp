@@ -1,0 +1,144 @@
+#include "support_app.h"
+
+#include "record/record_book.h"
+#include "screens/access_screen.h"
+#include "screens/program_parts.h"
+#include "screens/program_speech.h"
+#include "screens/record_keeper.h"
+#include "speech/voice.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBuiltParts = QStringLiteral(OPERAZIONI_PARTS_BUILD_DIR);
+
+// A parts folder for one case: empty, or holding `fileName` made of `bytes` or copied from a
+// built part.
+struct PartsFolder {
+    QTemporaryDir dir;
+    void put(const QString &fileName, const QByteArray &bytes)
+    {
+        QFile file(dir.filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void copy(const QString &builtPart, const QString &fileName)
+    {
+        QVERIFY(QFile::copy(kBuiltParts + QLatin1Char('/') + builtPart, dir.filePath(fileName)));
+    }
+};
+
+// The class's record book, and its keeper in the context, as the program has them.
+struct WithBook {
+    explicit WithBook(TestApp &app)
+        : book(app.folder.filePath(QStringLiteral("registro.sqlite"))), keeper(app.context, book)
+    {
+        app.context.recordKeeper = &keeper;
+    }
+    RecordBook book;
+    RecordKeeper keeper;
+};
+
+} // namespace
+
+// The record screen and the speech engine are parts of their own, loaded when first needed.
+// Loaded from the build, each does its work in the program's place; without it, or with a file
+// that is not that part, the user is told in Italian and the program goes on.
+class TestProgramParts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordScreenOpensFromItsPart()
+    {
+        TestApp app;
+        WithBook withBook(app);
+        QPointer<QWidget> screen = openRecordScreenFrom(app.context, {kBuiltParts});
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), QStringLiteral("FrmRegistro"));
+        QVERIFY(screen->isVisible());
+        bool chart = false;
+        for (const QWidget *child : screen->findChildren<QWidget *>())
+            chart = chart || QByteArray(child->metaObject()->className()) == "QChartView";
+        QVERIFY2(chart, "the record screen shows its chart");
+        // Asked again, the part brings the same screen forward.
+        QCOMPARE(openRecordScreenFrom(app.context, {kBuiltParts}), screen.data());
+        delete screen;
+    }
+
+    void voiceComesFromItsPart()
+    {
+        TestApp app;
+        // An engine Qt has no plugin for: the part's engine settles at once, unavailable.
+        ProgramSpeech speech(app.context, QStringLiteral("nessun-motore"), 5000, {kBuiltParts});
+        QVERIFY(!speech.available());
+        QVERIFY(speech.engine());
+        QCOMPARE(QByteArray(speech.engine()->metaObject()->className()), "TtsSpeaker");
+        QTRY_VERIFY(speech.engine()->settled());
+        QVERIFY(speech.engine()->problem().contains(QStringLiteral("nessun-motore")));
+        QCOMPARE(speech.missingPart(), QString());
+    }
+
+    void partNotThere_data()
+    {
+        QTest::addColumn<QString>("content");   // "" none, "bytes" not a plugin, else a part
+        QTest::addColumn<QString>("expected");
+        const QString missing = QStringLiteral("Manca una parte del programma (il file %1). "
+                                               "Reinstallare il programma.");
+        const QString broken = QStringLiteral("Una parte del programma (il file %1) non si può "
+                                              "caricare. Reinstallare il programma.");
+        QTest::newRow("no file") << QString() << missing;
+        QTest::newRow("not a plugin") << QStringLiteral("bytes") << broken;
+        QTest::newRow("another part") << QStringLiteral("other") << broken;
+    }
+
+    void partNotThere()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, expected);
+        const QString registro = QString::fromLatin1(kRecordScreenPartFile);
+        const QString voce = QString::fromLatin1(kVoicePartFile);
+        PartsFolder parts;
+        if (content == QLatin1String("bytes")) {
+            parts.put(registro, QByteArray("\x7f" "ELF, ma non proprio", 20));
+            parts.put(voce, QByteArray(4096, 'x'));
+        } else if (content == QLatin1String("other")) {
+            parts.copy(voce, registro);
+            parts.copy(registro, voce);
+        }
+
+        // The record screen: a message over the window in use, and no screen.
+        TestApp app;
+        WithBook withBook(app);
+        QWidget *opened = nullptr;
+        const QStringList messages = runModals(
+            [&] { opened = openRecordScreenFrom(app.context, {parts.dir.path()}); });
+        QCOMPARE(opened, nullptr);
+        QCOMPARE(messages, QStringList{QStringLiteral("Il registro della classe non si può aprire.\n")
+                                       + expected.arg(registro)});
+
+        // The voice: not available, the access screen tells why under its notice, and speaking
+        // does nothing.
+        ProgramSpeech speech(app.context, QString::fromLatin1(Voice::kEngine), 5000,
+                             {parts.dir.path()});
+        QVERIFY(!speech.available());
+        QCOMPARE(speech.missingPart(), expected.arg(voce));
+        speech.say(QStringLiteral("uno"));
+        speech.sayCaption(QStringLiteral("due"));
+        FrmAccesso access(app.context);
+        access.show();
+        auto *notice = access.findChild<QLabel *>(QStringLiteral("lblVoce"));
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(),
+                 QStringLiteral("Sintesi vocale non disponibile\n") + expected.arg(voce));
+    }
+};
+
+QTEST_MAIN(TestProgramParts)
+#include "tst_program_parts.moc"
