@@ -248,10 +248,8 @@ void FrmAccesso::build()
     noSpeech_ = design.control<QLabel>(QStringLiteral("lblVoce"));
     noSpeech_->setVisible(!speechAvailable_);
     // Without the voice part, the notice says what is missing, for whoever can put it back.
-    if (ctx_.speaker && !ctx_.speaker->missingPart().isEmpty()) {
-        noSpeech_->setWordWrap(true);
-        noSpeech_->setText(noSpeech_->text() + QLatin1Char('\n') + ctx_.speaker->missingPart());
-    }
+    if (ctx_.speaker && !ctx_.speaker->missingPart().isEmpty())
+        noSpeech_->setText(noSpeech_->text() + QStringLiteral("\n(%1)").arg(ctx_.speaker->missingPart()));
 
     for (int i = 0; i < steppers().size(); ++i) {
         const AccessSettingRow &row = *steppers()[i].row;

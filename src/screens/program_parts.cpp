@@ -19,7 +19,7 @@ QStringList programPartFolders()
                             + QStringLiteral(OPERAZIONI_PARTS_FROM_BIN))};
 }
 
-QObject *loadProgramPart(const QString &fileName, const char *iid, QString *problem,
+QObject *loadProgramPart(const QString &fileName, const char *iid, PartProblem *problem,
                          const QStringList &folders)
 {
     QString path;
@@ -30,11 +30,13 @@ QObject *loadProgramPart(const QString &fileName, const char *iid, QString *prob
             break;
         }
     }
-    QString said, technical;
+    PartProblem said;
+    QString technical;
     if (path.isEmpty()) {
-        said = QStringLiteral("Manca una parte del programma (il file %1). "
-                              "Reinstallare il programma.")
-                   .arg(fileName);
+        said.sentence = QStringLiteral("Manca una parte del programma (il file %1). "
+                                       "Reinstallare il programma.")
+                            .arg(fileName);
+        said.brief = QStringLiteral("manca %1").arg(fileName);
         technical = QStringLiteral("cercato in: %1").arg(folders.join(QStringLiteral(", ")));
     } else {
         QPluginLoader loader(path);
@@ -48,13 +50,14 @@ QObject *loadProgramPart(const QString &fileName, const char *iid, QString *prob
         } else {
             technical = QStringLiteral("il file è il plugin %1, non %2").arg(found, QLatin1String(iid));
         }
-        said = QStringLiteral("Una parte del programma (il file %1) non si può caricare. "
-                              "Reinstallare il programma.")
-                   .arg(fileName);
+        said.sentence = QStringLiteral("Una parte del programma (il file %1) non si può "
+                                       "caricare. Reinstallare il programma.")
+                            .arg(fileName);
+        said.brief = QStringLiteral("%1 danneggiato").arg(fileName);
     }
     if (problem)
         *problem = said;
-    std::fprintf(stderr, "%s\n  %s\n", qUtf8Printable(said), qUtf8Printable(technical));
+    std::fprintf(stderr, "%s\n  %s\n", qUtf8Printable(said.sentence), qUtf8Printable(technical));
     return nullptr;
 }
 
@@ -67,13 +70,13 @@ QWidget *openRecordScreenFrom(AppContext &context, const QStringList &folders)
 {
     if (!context.recordKeeper)
         return nullptr;
-    QString problem;
+    PartProblem problem;
     auto *part = qobject_cast<RecordScreenPart *>(
         loadProgramPart(QString::fromLatin1(kRecordScreenPartFile),
                         OPERAZIONI_RECORD_SCREEN_PART_IID, &problem, folders));
     if (!part) {
         showMessage(QApplication::activeWindow(), context.state.exeBaseName,
-                    QStringLiteral("Il registro della classe non si può aprire.\n") + problem);
+                    QStringLiteral("Il registro della classe non si può aprire.\n") + problem.sentence);
         return nullptr;
     }
     return part->open(context);

@@ -48,11 +48,18 @@ inline constexpr char kVoicePartFile[] = "operazioni-voce.so";
 // relative to it (bin/../lib/<arch>/operazioni).
 QStringList programPartFolders();
 
+// Why a part is not there, in Italian: a sentence for a message ("Manca una parte del programma
+// (il file X). Reinstallare il programma.") and a few words for a notice ("manca X").
+struct PartProblem {
+    QString sentence;
+    QString brief;
+};
+
 // The part's plugin from the first folder that holds the file, loaded once (a second call gives
 // the same object). nullptr when no folder holds it, it cannot be loaded or it is not the part
-// `iid` names; `problem` then says so in Italian, for the user, and the technician's details go
-// to the standard error.
-QObject *loadProgramPart(const QString &fileName, const char *iid, QString *problem,
+// `iid` names; `problem` then says so, for the user, and the technician's details go to the
+// standard error.
+QObject *loadProgramPart(const QString &fileName, const char *iid, PartProblem *problem,
                          const QStringList &folders = programPartFolders());
 
 // The record screen through its part (AppContext::openRecordScreen in the program). Nothing

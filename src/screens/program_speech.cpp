@@ -31,14 +31,14 @@ private:
 ProgramSpeech::ProgramSpeech(AppContext &context, const QString &engine, int startLimitMs,
                              const QStringList &partFolders)
     : ProgramSpeech(context, [this, engine, startLimitMs, partFolders]() -> std::unique_ptr<Voice> {
-          QString problem;
+          PartProblem problem;
           auto *part = qobject_cast<VoicePart *>(
               loadProgramPart(QString::fromLatin1(kVoicePartFile), OPERAZIONI_VOICE_PART_IID,
                               &problem, partFolders));
           if (part)
               return std::unique_ptr<Voice>(part->makeVoice(engine, startLimitMs));
-          missingPart_ = problem;
-          return std::make_unique<MissingVoice>(problem);
+          missingPart_ = problem.brief;
+          return std::make_unique<MissingVoice>(problem.sentence);
       })
 {
 }

@@ -75,5 +75,5 @@ private:
     bool phraseSounding_ = false;   // a phrase handed over (or waiting for the engine), not over
     QString captionSounding_;    // the caption being said, until it is over
     QString captionWaiting_;     // the caption to say once the phrase is over
-    mutable QString missingPart_;   // why the voice part could not be loaded
+    mutable QString missingPart_;   // why the voice part could not be loaded, in a few words
 };

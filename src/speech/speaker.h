@@ -17,7 +17,7 @@ public:
     // and a caption cut short by a phrase is said again after it. It cuts short another caption.
     virtual void sayCaption(const QString &text) = 0;
     virtual void stop() = 0;
-    // When the part of the program that speaks is missing, what to tell the user (Italian);
-    // empty otherwise.
+    // When the part of the program that speaks is missing or damaged, that in a few words
+    // ("manca operazioni-voce.so"), for a notice; empty otherwise.
     virtual QString missingPart() const { return {}; }
 };

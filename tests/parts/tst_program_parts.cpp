@@ -88,19 +88,23 @@ private slots:
     {
         QTest::addColumn<QString>("content");   // "" none, "bytes" not a plugin, else a part
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("brief");
         const QString missing = QStringLiteral("Manca una parte del programma (il file %1). "
                                                "Reinstallare il programma.");
         const QString broken = QStringLiteral("Una parte del programma (il file %1) non si può "
                                               "caricare. Reinstallare il programma.");
-        QTest::newRow("no file") << QString() << missing;
-        QTest::newRow("not a plugin") << QStringLiteral("bytes") << broken;
-        QTest::newRow("another part") << QStringLiteral("other") << broken;
+        QTest::newRow("no file") << QString() << missing << QStringLiteral("manca %1");
+        QTest::newRow("not a plugin") << QStringLiteral("bytes") << broken
+                                      << QStringLiteral("%1 danneggiato");
+        QTest::newRow("another part") << QStringLiteral("other") << broken
+                                      << QStringLiteral("%1 danneggiato");
     }
 
     void partNotThere()
     {
         QFETCH(QString, content);
         QFETCH(QString, expected);
+        QFETCH(QString, brief);
         const QString registro = QString::fromLatin1(kRecordScreenPartFile);
         const QString voce = QString::fromLatin1(kVoicePartFile);
         PartsFolder parts;
@@ -127,16 +131,23 @@ private slots:
         ProgramSpeech speech(app.context, QString::fromLatin1(Voice::kEngine), 5000,
                              {parts.dir.path()});
         QVERIFY(!speech.available());
-        QCOMPARE(speech.missingPart(), expected.arg(voce));
+        QCOMPARE(speech.missingPart(), brief.arg(voce));
         speech.say(QStringLiteral("uno"));
         speech.sayCaption(QStringLiteral("due"));
         FrmAccesso access(app.context);
         access.show();
+        access.resize(1152, 720);   // as on a 1280 x 800 display
+        QTRY_COMPARE(access.size(), QSize(1152, 720));
         auto *notice = access.findChild<QLabel *>(QStringLiteral("lblVoce"));
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(),
-                 QStringLiteral("Sintesi vocale non disponibile\n") + expected.arg(voce));
+                 QStringLiteral("Sintesi vocale non disponibile\n(%1)").arg(brief.arg(voce)));
+        // Fitted to its box: the two lines are whole on the screen.
+        const int flags = int(notice->alignment()) | (notice->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect need = notice->fontMetrics().boundingRect(notice->contentsRect(), flags,
+                                                             notice->text());
+        QVERIFY2(notice->contentsRect().contains(need), "the notice is cut");
     }
 };
 
