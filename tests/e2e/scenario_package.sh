@@ -21,6 +21,10 @@ cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/logs/install.log" 2>&1 ||
 for f in $files; do
     [ -f "$prefix/$f" ] || e2e_fail "not installed: $f"
 done
+# The parts opened when first needed, where the installed program looks for them.
+for part in operazioni-registro.so operazioni-voce.so; do
+    [ -n "$(find "$prefix/lib" -path "*/operazioni/$part")" ] || e2e_fail "not installed: $part"
+done
 entry=$prefix/share/applications/$id.desktop
 out=$(desktop-file-validate "$entry" 2>&1) || e2e_fail "menu entry: $out"
 e2e_assert_eq "$(sed -n 's/^Categories=//p' "$entry")" "Education;Math;" "menu categories"

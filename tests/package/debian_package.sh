@@ -36,7 +36,9 @@ grep -E '^[EW]:' "$work/lintian.log" && fail "lintian reports errors or warnings
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for d in libqt6widgets6 libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation fonts-dejavu-core; do
+# libqt6charts6 and libqt6texttospeech6: the libraries of the parts opened when first needed.
+for d in libqt6widgets6 libqt6sql6-sqlite libqt6charts6 libqt6texttospeech6 qt6-qpa-plugins \
+    fonts-liberation fonts-dejavu-core; do
     grep -qw -- "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 for r in speech-dispatcher speech-dispatcher-espeak-ng qt6-speech-speechd-plugin cups; do
@@ -53,6 +55,11 @@ for f in usr/bin/OPERAZIONI usr/share/man/man1/OPERAZIONI.1.gz \
     usr/share/doc/operazioni/copyright usr/share/doc/operazioni/changelog.gz \
     usr/share/doc/operazioni/guida-insegnanti.md; do
     [ -f "$work/root/$f" ] || fail "the package lacks /$f"
+done
+# The parts opened when first needed, in the folder the program looks in (lib/.../operazioni).
+for part in operazioni-registro.so operazioni-voce.so; do
+    found=$(find "$work/root/usr/lib" -path "*/operazioni/$part")
+    [ -n "$found" ] || fail "the package lacks the part $part"
 done
 grep -o 'screenshots/[A-Za-z0-9_./-]*\.png' "$src/docs/guida-insegnanti.md" | sort -u | while read -r p; do
     [ -f "$work/root/usr/share/doc/operazioni/$p" ] || fail "the guide shows $p, which the package lacks"
