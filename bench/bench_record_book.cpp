@@ -11,7 +11,7 @@
 
 #include "support_app.h"
 
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
 #include "record_screen/record_screen.h"
@@ -103,7 +103,7 @@ private:
             };
         }
         TestApp app;
-        RecordBook book;
+        SqliteRecordBook book;
         RecordKeeper keeper;
         bool ok = false;
     };

@@ -11,7 +11,7 @@
 #include "core/program_state.h"
 #include "core/random.h"
 #include "engine/problem_source.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,7 +126,7 @@ private slots:
     void meetingsFromTheBook()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(QStringLiteral("bench-registro.sqlite")));
+        SqliteRecordBook book(dir.filePath(QStringLiteral("bench-registro.sqlite")));
         QVERIFY2(book.addDrills(generatedBook()), qPrintable(book.lastError()));
         QList<FactMeetings> meetings;
         QBENCHMARK {

@@ -16,11 +16,11 @@
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/highlight_reader.h"
-#include "record/record_book.h"
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
 #include "screens/program_parts.h"
 #include "screens/program_speech.h"
+#include "screens/record_book_on_demand.h"
 #include "screens/program_style.h"
 #include "screens/record_keeper.h"
 #include "screens/report_screen.h"
@@ -168,8 +168,8 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
                          scanning.setSettings(context.access);
                          dwell.setSettings(context.access);
                      });
-    // The class's record book, beside the objectives file; opened when first needed.
-    RecordBook book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
+    // The class's record book, beside the objectives file; loaded and opened when first needed.
+    RecordBookOnDemand book(classFilesFolder().filePath(RecordBook::fileNameFor(state.exeBaseName)));
     RecordKeeper keeper(context, book);
     // With nowhere to keep it, the one message above says so; the book says nothing more.
     if (folder.problem.isEmpty())

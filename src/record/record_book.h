@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +47,10 @@ struct PupilFactMeetings {
     QList<FactMeetings> facts;
 };
 
+// The class's record book as the program uses it: every drill and its problems, kept for the
+// teacher. The book itself, in SQLite, is SqliteRecordBook (record_store/sqlite_record_book.h), a
+// part of the program loaded when first needed; RecordBookOnDemand (screens/record_book_on_demand.h)
+// stands in for it until then.
 class RecordBook {
 public:
     static constexpr int kSchemaVersion = 3;
@@ -56,91 +59,57 @@ public:
     // The file name of the book of the program named exeBaseName, in the class's folder.
     static QString fileNameFor(const QString &exeBaseName);
 
-    explicit RecordBook(QString path, int busyTimeoutMs = kBusyTimeoutMs);
-    ~RecordBook();
+    RecordBook() = default;
+    virtual ~RecordBook() = default;
     RecordBook(const RecordBook &) = delete;
     RecordBook &operator=(const RecordBook &) = delete;
 
-    QString path() const { return path_; }
+    virtual QString path() const = 0;
 
     // Opens (creating or migrating) the book; true when it can be used. Tried again on every
     // call after a failure, so a folder made writable later works without a restart.
-    bool open();
-    bool isOpen() const { return open_; }
+    virtual bool open() = 0;
+    virtual bool isOpen() const = 0;
     // Copies the journal into the book (when it can) and closes it.
-    void close();
+    virtual void close() = 0;
     // Opens the book and checks every page of it (PRAGMA quick_check), once while it stays
     // open; a damaged book is set aside as at any other use. True when the book, old or new,
     // can be used.
-    bool check();
+    virtual bool check() = 0;
     // Writes a consistent copy of the whole book to `target` (SQLite's backup, so drills still
     // in the journal are in it); written whole or not at all. False, with lastError(), if not.
-    bool backUpTo(const QString &target);
-    int schemaVersion();
+    virtual bool backUpTo(const QString &target) = 0;
+    virtual int schemaVersion() = 0;
 
     // The message after the last failure, for the user; empty when the last call went well.
-    QString lastError() const { return error_; }
+    virtual QString lastError() const = 0;
     // Set once when a damaged file was moved aside; takeNotice() hands it out and clears it.
-    QString takeNotice();
-    QString movedAsideTo() const { return movedAside_; }
+    virtual QString takeNotice() = 0;
+    virtual QString movedAsideTo() const = 0;
 
     // Writes a drill and its problems in one transaction; its row number, or nothing.
-    std::optional<qint64> addDrill(const DrillRecord &drill);
+    virtual std::optional<qint64> addDrill(const DrillRecord &drill) = 0;
     // Several drills in one transaction (all or none), e.g. a book brought over from elsewhere.
-    std::optional<QList<qint64>> addDrills(const QList<DrillRecord> &drills);
-    bool setPupilName(qint64 drillId, const QString &name);
+    virtual std::optional<QList<qint64>> addDrills(const QList<DrillRecord> &drills) = 0;
+    virtual bool setPupilName(qint64 drillId, const QString &name) = 0;
 
     // Reading for the teacher's screen. A failure gives an empty list and lastError().
-    QList<PupilSummary> pupils();
+    virtual QList<PupilSummary> pupils() = 0;
     // The names of the pupils with drills in the book, the one with the newest drill first
     // (the drills without a name left out).
-    QStringList pupilsNewestFirst();
+    virtual QStringList pupilsNewestFirst() = 0;
     // One pupil's drills, newest first ("" for the drills without a name).
-    QList<DrillSummary> drillsOf(const QString &pupilName);
+    virtual QList<DrillSummary> drillsOf(const QString &pupilName) = 0;
     // Every drill of the class, newest first.
-    QList<DrillSummary> allDrills();
+    virtual QList<DrillSummary> allDrills() = 0;
     // A drill with its problems, as written.
-    std::optional<DrillRecord> drill(qint64 id);
+    virtual std::optional<DrillRecord> drill(qint64 id) = 0;
     // Removes every drill of a pupil, problems included; how many went, or nothing.
-    std::optional<int> removePupil(const QString &pupilName);
+    virtual std::optional<int> removePupil(const QString &pupilName) = 0;
     // Every meeting of a pupil with each number fact, oldest first: the problems of the
     // basic tables that were answered at least once, in any drill.
-    QList<FactMeetings> factMeetingsOf(const QString &pupilName);
+    virtual QList<FactMeetings> factMeetingsOf(const QString &pupilName) = 0;
     // The same for every pupil of the class in one reading, pupils by name.
-    QList<PupilFactMeetings> factMeetingsOfClass();
-
-private:
-    bool openOnce();
-    bool migrate();
-    bool fillFacts(QSqlDatabase &db, class QSqlError *error);
-    bool moveAside();
-    // After a failure that found the book damaged: sets it aside, starts a new one and leaves
-    // the notice. True when the new book is open, so the work can be done again.
-    bool startAgainIfDamaged();
-    std::optional<QList<qint64>> addDrillsOnce(const QList<DrillRecord> &drills);
-    QList<PupilSummary> pupilsOnce();
-    std::optional<QStringList> pupilsNewestFirstOnce();
-    std::optional<DrillRecord> drillOnce(qint64 id);
-    std::optional<int> removePupilOnce(const QString &pupilName);
-    // Every pupil's meetings, or only those of *pupilName.
-    std::optional<QList<PupilFactMeetings>> factMeetingsOnce(const QString *pupilName);
-    void checkpoint();
-    QList<DrillSummary> summaries(const QString &where, const QString &pupilName);
-    QList<DrillSummary> summariesOnce(const QString &where, const QString &pupilName);
-    // Opens the book and starts a write transaction on it; nothing (and lastError()) if either
-    // fails.
-    std::optional<QSqlDatabase> beginWriting();
-    // `what`: what could not be done, as it follows "Non riesco" ("ad aprire", "a scrivere").
-    void fail(const QString &what, const class QSqlError &error);
-    void clearError();
-
-    QString path_;
-    int busyTimeoutMs_;
-    QString connection_;
-    bool open_ = false;
-    QString error_;
-    bool damaged_ = false;   // the last failure was SQLite's corrupt or not-a-database
-    bool checked_ = false;   // quick_check found the open file whole
-    QString notice_;
-    QString movedAside_;
+    virtual QList<PupilFactMeetings> factMeetingsOfClass() = 0;
 };
+

@@ -7,11 +7,12 @@
 
 struct AppContext;
 class QWidget;
+class RecordBook;
 class Voice;
 
 // What the main screen does not need comes in parts of its own, opened when first needed, so a
-// pupil's session starts without loading them: the record screen with its chart (Qt Charts and
-// OpenGL) and the speech engine (Qt TextToSpeech). Each part is a Qt plugin: in the build it
+// pupil's session starts without loading them: the record book in SQLite (Qt Sql, SQLite), the
+// record screen with its chart (Qt Charts and OpenGL) and the speech engine (Qt TextToSpeech). Each part is a Qt plugin: in the build it
 // stands beside the program, once installed in lib/<arch>/operazioni. A missing or broken part
 // is said in Italian where it is needed (the record screen does not open, the voice is not
 // available); the rest of the program goes on.
@@ -19,6 +20,16 @@ class Voice;
 // A part calls back into the program (the screens, the record book, the printer port): the
 // program exports its symbols and holds all of its own code, whether the first screen uses it
 // or not (src/CMakeLists.txt).
+
+// The record book in SQLite, SqliteRecordBook (src/record_store/).
+class RecordBookPart {
+public:
+    virtual ~RecordBookPart() = default;
+    // The book in that file, not opened yet; the caller owns it.
+    virtual RecordBook *makeBook(const QString &path, int busyTimeoutMs) = 0;
+};
+#define OPERAZIONI_RECORD_BOOK_PART_IID "org.example.operazioni.RecordBookPart/1"
+Q_DECLARE_INTERFACE(RecordBookPart, OPERAZIONI_RECORD_BOOK_PART_IID)
 
 // The record screen, FrmRegistro (src/record_screen/).
 class RecordScreenPart {
@@ -41,6 +52,7 @@ public:
 Q_DECLARE_INTERFACE(VoicePart, OPERAZIONI_VOICE_PART_IID)
 
 // The parts' file names, without the folder.
+inline constexpr char kRecordBookPartFile[] = "operazioni-libro.so";
 inline constexpr char kRecordScreenPartFile[] = "operazioni-registro.so";
 inline constexpr char kVoicePartFile[] = "operazioni-voce.so";
 

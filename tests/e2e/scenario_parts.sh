@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The parts opened when first needed, as a teacher meets them. The main screen comes up without
-# the record screen's part and Qt Charts, and without the voice part and Qt TextToSpeech, in the
-# process; "Registro" loads the record screen's part (and Qt Charts with it) and opens the
-# screen. Then a copy of the program standing alone, without its parts: the main screen opens
+# the record book's part (and Qt Sql, SQLite), the record screen's part (and Qt Charts) and the
+# voice part (and Qt TextToSpeech) in the process; "Registro" loads the record screen's part and
+# the book's, and opens the screen. Then a copy of the program standing alone, without its parts: the main screen opens
 # all the same, "Registro" says in Italian what is missing and the main screen goes on, and the
 # access screen tells why speech is not available.
 . "$(dirname "$0")/lib.sh"
@@ -16,8 +16,8 @@ mapped() { grep -q -- "$1" "/proc/$E2E_PROGRAM_PID/maps"; }
 e2e_start_program
 e2e_wait_window OPERAZIONI
 e2e_wait_field mnuSchede enabled 1
-for lib in operazioni-registro.so libQt6Charts libQt6OpenGLWidgets operazioni-voce.so \
-    libQt6TextToSpeech; do
+for lib in operazioni-libro.so libQt6Sql libsqlite3 operazioni-registro.so libQt6Charts \
+    libQt6OpenGLWidgets operazioni-voce.so libQt6TextToSpeech; do
     ! mapped "$lib" || e2e_fail "$lib is loaded before it is needed"
 done
 e2e_click mnuRegistro
@@ -25,6 +25,8 @@ e2e_wait_active /FrmRegistro
 e2e_assert_eq "$(e2e_value FrmRegistro text)" "REGISTRO DELLA CLASSE" "record screen title"
 mapped operazioni-registro.so || e2e_fail "the record screen opened without its part"
 mapped libQt6Charts || e2e_fail "the record screen's part came without Qt Charts"
+mapped operazioni-libro.so || e2e_fail "the record screen opened without the book's part"
+mapped libsqlite3 || e2e_fail "the book's part came without SQLite"
 ! mapped operazioni-voce.so || e2e_fail "the voice part came with the record screen"
 e2e_key alt+F4
 e2e_wait_active /frmInizio

@@ -1,9 +1,9 @@
 #include "support_app.h"
 
-#include "record/record_book.h"
 #include "screens/access_screen.h"
 #include "screens/program_parts.h"
 #include "screens/program_speech.h"
+#include "screens/record_book_on_demand.h"
 #include "screens/record_keeper.h"
 #include "speech/voice.h"
 
@@ -36,12 +36,14 @@ struct PartsFolder {
 
 // The class's record book, and its keeper in the context, as the program has them.
 struct WithBook {
-    explicit WithBook(TestApp &app)
-        : book(app.folder.filePath(QStringLiteral("registro.sqlite"))), keeper(app.context, book)
+    explicit WithBook(TestApp &app, const QString &partsFolder = kBuiltParts)
+        : book(app.folder.filePath(QStringLiteral("registro.sqlite")), RecordBook::kBusyTimeoutMs,
+               {partsFolder}),
+          keeper(app.context, book)
     {
         app.context.recordKeeper = &keeper;
     }
-    RecordBook book;
+    RecordBookOnDemand book;
     RecordKeeper keeper;
 };
 
@@ -54,6 +56,31 @@ class TestProgramParts : public QObject {
     Q_OBJECT
 
 private slots:
+    void recordBookComesFromItsPart()
+    {
+        TestApp app;
+        WithBook withBook(app);
+        RecordBookOnDemand &book = withBook.book;
+        // Held from the start, loaded at the first use.
+        QVERIFY(!book.loaded());
+        QVERIFY(!book.isOpen());
+        QCOMPARE(book.lastError(), QString());
+        DrillRecord drill;
+        drill.pupilName = QStringLiteral("Anna");
+        drill.operationMode = 4;
+        drill.started = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+        drill.ended = drill.started.addSecs(300);
+        const std::optional<qint64> id = book.addDrill(drill);
+        QVERIFY2(id, qPrintable(book.lastError()));
+        QVERIFY(book.loaded());
+        QVERIFY(book.isOpen());
+        QCOMPARE(book.pupilsNewestFirst(), QStringList{QStringLiteral("Anna")});
+        QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
+        QFile file(book.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(16), QByteArray("SQLite format 3", 16));
+    }
+
     void recordScreenOpensFromItsPart()
     {
         TestApp app;
@@ -107,18 +134,31 @@ private slots:
         QFETCH(QString, brief);
         const QString registro = QString::fromLatin1(kRecordScreenPartFile);
         const QString voce = QString::fromLatin1(kVoicePartFile);
+        const QString libro = QString::fromLatin1(kRecordBookPartFile);
         PartsFolder parts;
         if (content == QLatin1String("bytes")) {
             parts.put(registro, QByteArray("\x7f" "ELF, ma non proprio", 20));
             parts.put(voce, QByteArray(4096, 'x'));
+            parts.put(libro, QByteArray());
         } else if (content == QLatin1String("other")) {
             parts.copy(voce, registro);
-            parts.copy(registro, voce);
+            parts.copy(libro, voce);
+            parts.copy(registro, libro);
         }
 
-        // The record screen: a message over the window in use, and no screen.
+        // The record book: nothing written, and the reason for the message at the drill's end.
         TestApp app;
-        WithBook withBook(app);
+        WithBook withBook(app, parts.dir.path());
+        DrillRecord drill;
+        drill.pupilName = QStringLiteral("Anna");
+        QCOMPARE(withBook.book.addDrill(drill), std::nullopt);
+        QVERIFY(!withBook.book.open());
+        QCOMPARE(withBook.book.pupils().size(), 0);
+        QCOMPARE(withBook.book.lastError(),
+                 QStringLiteral("Il registro della classe non si può usare.\n") + expected.arg(libro));
+        QVERIFY(!QFile::exists(withBook.book.path()));
+
+        // The record screen: a message over the window in use, and no screen.
         QWidget *opened = nullptr;
         const QStringList messages = runModals(
             [&] { opened = openRecordScreenFrom(app.context, {parts.dir.path()}); });

@@ -3,7 +3,7 @@
 // around the file (read-only folder, a folder in its place, a damaged file, another copy of
 // the program holding the lock, a full disk).
 
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "support_played_drill.h"
 
 #include <QDir>
@@ -159,7 +159,7 @@ const QString kBookName = QStringLiteral("OPERAZIONI-registro.sqlite");
 QByteArray damagePastFirstPage(const QString &path)
 {
     {
-        RecordBook good(path);
+        SqliteRecordBook good(path);
         if (!good.addDrill(playedDrill(20, QStringLiteral("Anna")))
             || !good.addDrill(playedDrill(20, QStringLiteral("Bruno"))))
             return {};
@@ -198,7 +198,7 @@ private slots:
     void playedDrillRoundTrip()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         DrillRecord played = playedDrill(20, QStringLiteral("Nicolò"));
         QVERIFY(played.finished);
         played.gradeNumber = 5;
@@ -222,7 +222,7 @@ private slots:
     void unfinishedDrill()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         const DrillRecord left = playedDrill(7, QString());
         QVERIFY(!left.finished);
         const auto id = book.addDrill(left);
@@ -240,7 +240,7 @@ private slots:
     void nameTypedAfterwards()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         const auto first = book.addDrill(playedDrill(20, QString()));
         const auto second = book.addDrill(playedDrill(20, QString()));
         QVERIFY(first && second);
@@ -256,7 +256,7 @@ private slots:
     void pupilsDrillsAndRemoval()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         auto add = [&](const QString &pupil, int mode, QDateTime started, const QString &grade) {
             DrillRecord r = playedDrill(2, pupil, mode);
             r.finished = true;
@@ -312,7 +312,7 @@ private slots:
     void pupilsNewestFirst()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         auto add = [&](const QString &pupil, const QDateTime &started) {
             DrillRecord r = playedDrill(1, pupil);
             r.started = started;
@@ -348,7 +348,7 @@ private slots:
             QVERIFY(v1.exec("INSERT INTO answers VALUES (7, 1, 1, '3', 1)"));
             QVERIFY(v1.exec("PRAGMA user_version = 1"));
         }
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QVERIFY2(book.open(), qPrintable(book.lastError()));
         QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
         const auto old = book.drill(7);
@@ -370,7 +370,7 @@ private slots:
 
         // Opened again, nothing is migrated twice.
         book.close();
-        RecordBook again(path);
+        SqliteRecordBook again(path);
         QCOMPARE(again.schemaVersion(), RecordBook::kSchemaVersion);
         QCOMPARE(again.allDrills().size(), 2);
     }
@@ -425,7 +425,7 @@ private slots:
                                     .arg(drill).arg(position).arg(r.rightFirst ? 1 : 0)));
             }
         }
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QCOMPARE(book.schemaVersion(), RecordBook::kSchemaVersion);
         {
             RawConnection after(path);
@@ -480,7 +480,7 @@ private slots:
     void classFactsInOneReading()
     {
         QTemporaryDir dir;
-        RecordBook book(dir.filePath(kBookName));
+        SqliteRecordBook book(dir.filePath(kBookName));
         const QDateTime day(QDate(2026, 3, 2), QTime(9, 0));
         // Drills of three pupils written in turn, newest of each written first for Bea.
         auto drill = [&](const QString &pupil, int days, const QStringList &shown,
@@ -537,7 +537,7 @@ private slots:
 
         // An empty book: no pupils, no error.
         QTemporaryDir emptyDir;
-        RecordBook empty(emptyDir.filePath(kBookName));
+        SqliteRecordBook empty(emptyDir.filePath(kBookName));
         QVERIFY(empty.factMeetingsOfClass().isEmpty());
         QVERIFY(empty.lastError().isEmpty());
     }
@@ -552,7 +552,7 @@ private slots:
             QVERIFY(newer.exec("CREATE TABLE drills (id INTEGER PRIMARY KEY)"));
             QVERIFY(newer.exec("PRAGMA user_version = 9"));
         }
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QVERIFY(!book.addDrill(playedDrill(1, QString())));
         QVERIFY2(book.lastError().contains(QStringLiteral("più recente")),
                  qPrintable(book.lastError()));
@@ -604,10 +604,10 @@ private slots:
         } else if (fault == "read-only file") {
             if (geteuid() == 0)
                 QSKIP("root writes into a read-only file");
-            QVERIFY(RecordBook(path).open());
+            QVERIFY(SqliteRecordBook(path).open());
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else if (fault == "locked") {
-            QVERIFY(RecordBook(path).open());
+            QVERIFY(SqliteRecordBook(path).open());
             holder = std::make_unique<RawConnection>(path);
             QVERIFY(holder->exec("BEGIN IMMEDIATE"));
             QVERIFY(holder->exec("INSERT INTO drills (started, operation_mode, objective,"
@@ -621,7 +621,7 @@ private slots:
                 QSKIP("filling a disk needs a small file system of its own, which only root "
                       "can mount");
             // The book opens and takes one drill; then the disk fills up with something else.
-            RecordBook first(path);
+            SqliteRecordBook first(path);
             QVERIFY(first.addDrill(drill));
             first.close();
             QFile filler(QDir(folder).filePath(QStringLiteral("riempitivo")));
@@ -631,7 +631,7 @@ private slots:
             }
         }
 
-        RecordBook book(path, busyMs);
+        SqliteRecordBook book(path, busyMs);
         QElapsedTimer timer;
         timer.start();
         const auto id = book.addDrill(drill);
@@ -683,7 +683,7 @@ private slots:
         file.write(bytes);
         file.close();
 
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         const auto id = book.addDrill(playedDrill(20, QStringLiteral("Pia")));
         QVERIFY2(id, qPrintable(book.lastError()));
         const QString notice = book.takeNotice();
@@ -720,7 +720,7 @@ private slots:
         const QByteArray damaged = damagePastFirstPage(path);
         QVERIFY(!damaged.isEmpty());
 
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QVERIFY2(book.open(), qPrintable(book.lastError()));
         QVERIFY(setAside(dir).isEmpty());
         const DrillRecord drill = playedDrill(2, QStringLiteral("Pia"));
@@ -773,7 +773,7 @@ private slots:
                 return -1;
             return RawConnection(copy).value("SELECT count(*) FROM drills").toInt();
         };
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QVERIFY(book.open());
         RawConnection other(path);
         QCOMPARE(other.value("SELECT count(*) FROM drills").toInt(), 0);
@@ -796,7 +796,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(kBookName);
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         const DrillRecord drill = playedDrill(20, QStringLiteral("Pia"));
         QVERIFY(book.addDrill(drill));
         QVERIFY(book.addDrill(drill));
@@ -816,7 +816,7 @@ private slots:
             QCOMPARE(copied.value("SELECT count(*) FROM answers").toInt(), answers);
             QCOMPARE(copied.value("PRAGMA user_version").toInt(), RecordBook::kSchemaVersion);
         }
-        RecordBook fromCopy(copy);
+        SqliteRecordBook fromCopy(copy);
         compareDrills(*fromCopy.drill(2), drill);
 
         const QString nowhere = dir.filePath(QStringLiteral("manca/copia.sqlite"));
@@ -832,14 +832,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(kBookName);
-        RecordBook book(path);
+        SqliteRecordBook book(path);
         QVERIFY(book.open());
         const DrillRecord drill = playedDrill(20, QStringLiteral("Pia"));
 
         std::atomic<bool> locked{false};
         std::atomic<bool> committed{false};
         std::thread other([&] {
-            RecordBook second(path);
+            SqliteRecordBook second(path);
             DrillRecord theirs = drill;
             theirs.pupilName = QStringLiteral("Ugo");
             RawConnection raw(path);

@@ -7,7 +7,7 @@
 #include "printing/fact_map_page.h"
 #include "printing/report_page.h"
 #include "record/fluency_settings.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
 #include "record_screen/record_screen.h"
@@ -79,7 +79,7 @@ struct MapApp {
     }
 
     TestApp app;
-    RecordBook book;
+    SqliteRecordBook book;
     RecordKeeper keeper;
 };
 

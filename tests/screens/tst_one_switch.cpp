@@ -10,7 +10,7 @@
 #include "input/support_fake_scan_timer.h"
 #include "input/switch_input.h"
 #include "input/window_scanning.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "screens/certificate_screen.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
@@ -432,7 +432,7 @@ void TestOneSwitch::everyScreenIsScannedWhenItOpens()
     chooseObjective(app.state, 2);
     chooseLevel(app.state, 2);
     app.state.operationMode = Integer(1);
-    RecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
+    SqliteRecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
     RecordKeeper keeper(app.context, book);
     app.context.recordKeeper = &keeper;
     OneKeyPupil pupil;
@@ -507,7 +507,7 @@ void TestOneSwitch::reviewDrillWithOneKey()
 {
     TestApp app;
     app.context.openSetUpDrill = openSetUpDrill;
-    RecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
+    SqliteRecordBook book(app.folder.filePath(RecordBook::fileNameFor(app.state.exeBaseName)));
     RecordKeeper keeper(app.context, book);
     keeper.showMessage = [](const QString &) {};
     app.context.recordKeeper = &keeper;

@@ -4,7 +4,7 @@
 #include "core/drill_settings.h"
 #include "input/button_panel.h"
 #include "printing/report_page.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "record/record_csv.h"
 #include "screens/exercise_screen.h"
 #include "record_screen/record_chart.h"
@@ -120,7 +120,7 @@ struct BookApp {
     }
 
     TestApp app;
-    RecordBook book;
+    SqliteRecordBook book;
     RecordKeeper keeper;
     QStringList messages;
     QString csvPath;
@@ -746,7 +746,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(copy).fileName()});
         QCOMPARE(screen.statusLabel()->text(),
                  "Copia di sicurezza del registro salvata nel file " + copy + ".");
-        RecordBook copied(copy);
+        SqliteRecordBook copied(copy);
         QCOMPARE(copied.allDrills().size(), 5);
         QCOMPARE(copied.drillsOf("Anna").size(), 3);
         QVERIFY(screen.isVisible());

@@ -11,7 +11,7 @@
 #include "engine/problem_source.h"
 #include "input/button_panel.h"
 #include "input/letter_board.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "screens/exercise_screen.h"
 #include "screens/main_screen.h"
 #include "screens/message_panel.h"
@@ -72,7 +72,7 @@ struct BookApp {
         app.context.recordKeeper = &keeper;
     }
     TestApp app;
-    RecordBook book;
+    SqliteRecordBook book;
     RecordKeeper keeper;
 };
 

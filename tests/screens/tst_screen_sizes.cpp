@@ -6,7 +6,7 @@
 #include "support_exercise_pupil.h"
 
 #include "core/drill_settings.h"
-#include "record/record_book.h"
+#include "record_store/sqlite_record_book.h"
 #include "input/button_panel.h"
 #include "screens/access_screen.h"
 #include "screens/certificate_screen.h"
@@ -333,7 +333,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
     QFETCH(QString, state);
 
     TestApp app;
-    std::unique_ptr<RecordBook> book;
+    std::unique_ptr<SqliteRecordBook> book;
     std::unique_ptr<RecordKeeper> keeper;
     QPointer<QWidget> window;
     if (state.startsWith(QLatin1String("main"))) {
@@ -382,7 +382,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         window->move(0, 0);
     } else if (state == QLatin1String("record") || state == QLatin1String("fact map")) {
         // The longest texts the drill table shows: the longest operation, objective and grade.
-        book = std::make_unique<RecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
+        book = std::make_unique<SqliteRecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
         keeper = std::make_unique<RecordKeeper>(app.context, *book);
         app.context.recordKeeper = keeper.get();
         for (int i = 0; i < 3; ++i) {
@@ -414,7 +414,7 @@ void TestScreenSizes::noCaptionCutNoControlsRunTogether()
         }
     } else if (state.startsWith(QLatin1String("review"))) {
         // A full page of long names, the newest the longest (15 characters) and widest.
-        book = std::make_unique<RecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
+        book = std::make_unique<SqliteRecordBook>(app.folder.filePath(QStringLiteral("registro.sqlite")));
         keeper = std::make_unique<RecordKeeper>(app.context, *book);
         app.context.recordKeeper = keeper.get();
         for (int i = 0; i < FrmRipasso::kPupilsPerPage + 1; ++i) {
