@@ -144,7 +144,9 @@ QFont fittedFont(const CaptionBox &box, const QFont &scaled, double smallest)
     // a quarter point at a time, with longer strides only when the guess was far out. Sizes
     // come in whole pixels: a guess one pixel too large costs no more than a right one (the
     // walk down reaches the answer next), one too small costs a pixel size more, so the guess
-    // takes the need a pixel smaller than measured.
+    // takes the need a pixel smaller than measured. The walk and the halving search it replaced
+    // come to the same size wherever a caption that fits at one size fits at every smaller one,
+    // as text laid out in a smaller font does.
     double guess = full;
     if (need.width() > 1 && need.height() > 1)
         guess = full * qMin(double(box.area.width()) / (need.width() - 1),
