@@ -78,9 +78,12 @@ void ShapeWidget::paintEvent(QPaintEvent *)
 QGroupBox *makeFrame(QWidget *parent, const QString &name, const QString &title, double points,
                      const QColor &background, const QColor &titleColour)
 {
-    auto *frame = new QGroupBox(title, parent);
+    // The font before the title: a group box measures its title as it gets it, and measuring
+    // it in the inherited font would load a font the frame never shows.
+    auto *frame = new QGroupBox(parent);
     frame->setObjectName(name);
     frame->setFont(designFont(QStringLiteral("Arial"), points, true));
+    frame->setTitle(title);
     setBackground(frame, background);
     QPalette palette = frame->palette();
     palette.setColor(QPalette::WindowText, titleColour);

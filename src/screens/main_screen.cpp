@@ -306,8 +306,12 @@ void FrmInizio::showObjectivesSet()
     const int back = set == 1 ? 3 : 0;
     for (int slot = 0; slot < 3; ++slot) {
         objectivePanel_->button(back + slot)->hide();
-        objectivePanel_->button(front + slot)->show();
-        objectivePanel_->button(front + slot)->raise();
+        // A button never hidden shows with its frame; show() on it before the first layout
+        // would size it to its caption, measuring in a font the screen never shows.
+        QWidget *button = objectivePanel_->button(front + slot);
+        if (button->isHidden())
+            button->show();
+        button->raise();
     }
 }
 

@@ -87,6 +87,8 @@ ProportionalLayout::ProportionalLayout(QWidget *client, const QSizeF &designClie
 
 ProportionalLayout::~ProportionalLayout()
 {
+    if (exposeWatch_)
+        exposeWatch_->removeEventFilter(this);
     for (Entry *entry : entries_)
         delete entry;
 }
@@ -234,8 +236,49 @@ void ProportionalLayout::scaleFont(Entry &entry)
     entry.fittedSize = w->size();
 }
 
+bool ProportionalLayout::sizeStillToCome()
+{
+    // Every font a caption is measured in is one Qt loads, and a window shown maximized is laid
+    // out first at its restored size, which nobody sees. Its fonts are fitted once it is exposed
+    // at the size the window manager gave it. "Not hidden": shown, or being shown (a layout on
+    // the window itself runs before the window counts as visible).
+    const QWidget *top = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!top || top->isHidden()
+        || !(top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return false;
+    QWindow *handle = top->windowHandle();
+    if (!handle || handle->isExposed())
+        return false;
+    if (exposeWatch_ != handle) {
+        if (exposeWatch_)
+            exposeWatch_->removeEventFilter(this);
+        exposeWatch_ = handle;
+        handle->installEventFilter(this);
+    }
+    return true;
+}
+
+void ProportionalLayout::fitWaitingFonts()
+{
+    if (!fontsWaiting_)
+        return;
+    fontsWaiting_ = false;
+    if (!placed_ || placedArea_.isEmpty())
+        return;
+    for (Entry *entry : entries_) {
+        if (entry->scaled && entry->followsFont && !entry->fitted)
+            scaleFont(*entry);
+    }
+}
+
 bool ProportionalLayout::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == exposeWatch_ && event->type() == QEvent::Expose) {
+        // Before the window's first paint.
+        if (exposeWatch_->isExposed())
+            fitWaitingFonts();
+        return QLayout::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::Paint && event->type() != QEvent::FontChange)
         return QLayout::eventFilter(watched, event);
     Entry *entry = entryFor(watched);
@@ -371,9 +414,18 @@ void ProportionalLayout::place(const QRect &area)
     const double designHeight = scale.toPixelsY(designSize_.height());
     if (!area.isEmpty() && designWidth > 0 && designHeight > 0) {
         fontScale_ = qMin(area.width() / designWidth, area.height() / designHeight);
+        fontsWaiting_ = sizeStillToCome();
         for (Entry *entry : entries_) {
-            if (entry->scaled)
+            if (!entry->scaled)
+                continue;
+            if (!fontsWaiting_) {
                 scaleFont(*entry);
+            } else if (entry->followsFont && entry->widget()) {
+                // Fitted when the window is exposed, or before the control's first paint.
+                if (!entry->designFont)
+                    entry->designFont = entry->widget()->font();
+                entry->fitted = false;
+            }
         }
     }
     emit layoutApplied(area.size());

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QWindow>
 
 #include <optional>
 #include <vector>
@@ -34,7 +35,10 @@ struct ControlRatio {
 // stretched screen. A caption that is still too wide or tall for its control (a longer text
 // than the design's, a squeezed window) is drawn in a smaller font, down to 60% of the scaled
 // size, rather than being cut. Captions are measured again whenever they are about to be
-// painted with a new text or size, so a screen may change them at any time.
+// painted with a new text or size, so a screen may change them at any time. A window shown
+// maximized or full screen is laid out at its first size before the window manager enlarges it:
+// until the window is first exposed, its fonts wait (each control still gets its own before it
+// is painted), so captions are measured once, at the size that is shown.
 //
 // The fractions come from the design rectangles, never from the previous size, so no sequence of
 // resizes (minimise and restore included) drifts: the same client size always gives the same
@@ -112,6 +116,8 @@ private:
     void place(const QRect &area);
     QRect placeOf(const Entry &entry, const ControlRatio &ratio, const QRect &area) const;
     void scaleFont(Entry &entry);
+    bool sizeStillToCome();
+    void fitWaitingFonts();
 
     QSizeF designSize_;
     std::vector<Entry *> entries_;
@@ -121,4 +127,8 @@ private:
     QRect placedArea_;
     double fontScale_ = 1.0;
     bool applyingFont_ = false;
+    // Fonts held back while a window being maximized is laid out before it is exposed: the
+    // window it waits for.
+    bool fontsWaiting_ = false;
+    QPointer<QWindow> exposeWatch_;
 };

@@ -92,13 +92,12 @@ bool captionFits(const CaptionBox &box, const QFont &font)
     return need.width() <= box.area.width() && need.height() <= box.area.height();
 }
 
-QFont fittedFont(const CaptionBox &box, const QFont &scaled, double smallest)
+namespace {
+
+// The search by halving, from the smallest share up, for sizes off the quarter-point grid (or a
+// share that leaves no room to search) where the walk in fittedFont could end elsewhere.
+QFont halvedFont(const CaptionBox &box, const QFont &scaled, double full, double smallest)
 {
-    if (captionFits(box, scaled))
-        return scaled;
-    const double full = scaled.pointSizeF();
-    if (full <= 0)
-        return scaled;
     double fits = quarterPoints(full * smallest);
     if (!captionFits(box, withPoints(scaled, fits)))
         return withPoints(scaled, fits);
@@ -120,6 +119,63 @@ QFont fittedFont(const CaptionBox &box, const QFont &scaled, double smallest)
         if (middle <= fits)
             break;
         (captionFits(box, withPoints(scaled, middle)) ? fits : tooLarge) = middle;
+    }
+    return withPoints(scaled, fits);
+}
+
+} // namespace
+
+QFont fittedFont(const CaptionBox &box, const QFont &scaled, double smallest)
+{
+    const double full = scaled.pointSizeF();
+    const QSize need = captionNeed(box, scaled);
+    if (need.width() <= box.area.width() && need.height() <= box.area.height())
+        return scaled;
+    if (full <= 0)
+        return scaled;
+    const double least = quarterPoints(full * smallest);
+    if (least < 1 || least >= full || quarterPoints(full) != full)
+        return halvedFont(box, scaled, full, smallest);
+
+    // The answer is the largest quarter point below the scaled size at which the caption fits
+    // (the smallest share when none does). Every pixel size measured is a font Qt has to load,
+    // and loading one costs more than all the measuring, so the search starts where the caption
+    // should just fit, going by its room and its need in the scaled font, and walks from there
+    // a quarter point at a time, with longer strides only when the guess was far out. Sizes
+    // come in whole pixels: a guess one pixel too large costs no more than a right one (the
+    // walk down reaches the answer next), one too small costs a pixel size more, so the guess
+    // takes the need a pixel smaller than measured. The walk and the halving search it replaced
+    // come to the same size wherever a caption that fits at one size fits at every smaller one,
+    // as text laid out in a smaller font does.
+    double guess = full;
+    if (need.width() > 1 && need.height() > 1)
+        guess = full * qMin(double(box.area.width()) / (need.width() - 1),
+                            double(box.area.height()) / (need.height() - 1));
+    guess = qBound(least, quarterPoints(guess), full - 0.25);
+    const auto fitsAt = [&](double points) {
+        return captionFits(box, withPoints(scaled, points));
+    };
+    // fits: a size known to fit (or the smallest share); tooLarge: one known not to.
+    double fits = least;
+    double tooLarge = full;
+    const bool up = fitsAt(guess);
+    (up ? fits : tooLarge) = guess;
+    double stride = 0.25;
+    for (int step = 1;; ++step) {
+        const double next = up ? fits + stride : tooLarge - stride;
+        if (up ? next >= tooLarge : next <= fits)
+            break;
+        (fitsAt(next) ? fits : tooLarge) = next;
+        if ((up && tooLarge == next) || (!up && fits == next))
+            break;
+        if (step >= 3)
+            stride *= 2;
+    }
+    if (!up && fits == least && tooLarge > least && !fitsAt(least))
+        return withPoints(scaled, least);
+    while (tooLarge - fits > 0.25) {
+        const double middle = quarterPoints((fits + tooLarge) / 2);
+        (fitsAt(middle) ? fits : tooLarge) = middle;
     }
     return withPoints(scaled, fits);
 }

@@ -1,5 +1,6 @@
 // Proportional layout: a screen designed in twips stretched with its window, and the twips scale.
 #include "screens/proportional_layout.h"
+#include "screens/text_fit.h"
 #include "screens/twips.h"
 
 #include <QAction>
@@ -7,13 +8,62 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <cmath>
 
 namespace {
+
+// The caption search as it was before it learnt to start from a guess: halving between 60% of
+// the scaled size and the scaled size, on the quarter-point grid. The search in text_fit must
+// come to the same size in every case.
+double halvingQuarterPoints(double points)
+{
+    return std::floor(points * 4) / 4;
+}
+
+QFont halvingWithPoints(const QFont &font, double points)
+{
+    QFont f(font);
+    f.setPointSizeF(qMax(1.0, halvingQuarterPoints(points)));
+    return f;
+}
+
+QFont halvingFittedFont(const CaptionBox &box, const QFont &scaled, double smallest)
+{
+    if (captionFits(box, scaled))
+        return scaled;
+    const double full = scaled.pointSizeF();
+    if (full <= 0)
+        return scaled;
+    double fits = halvingQuarterPoints(full * smallest);
+    if (!captionFits(box, halvingWithPoints(scaled, fits)))
+        return halvingWithPoints(scaled, fits);
+    double tooLarge = full;
+    if (!(box.flags & Qt::TextWordWrap)) {
+        const QRect need = QFontMetrics(scaled).boundingRect(box.area, box.flags, box.text);
+        if (need.width() > 0 && need.height() > 0) {
+            const double guess = halvingQuarterPoints(
+                full * qMin(double(box.area.width()) / need.width(),
+                            double(box.area.height()) / need.height()));
+            if (guess > fits && guess < tooLarge)
+                (captionFits(box, halvingWithPoints(scaled, guess)) ? fits : tooLarge) = guess;
+        }
+    }
+    while (tooLarge - fits > 0.25) {
+        const double middle = halvingQuarterPoints((fits + tooLarge) / 2);
+        if (middle <= fits)
+            break;
+        (captionFits(box, halvingWithPoints(scaled, middle)) ? fits : tooLarge) = middle;
+    }
+    return halvingWithPoints(scaled, fits);
+}
 
 // Part of the main screen's design, client area 11910 x 8340 twips. Every value is a whole number
 // of pixels at 96 dpi (15 twips a pixel), so the doubled screen can be checked pixel for pixel.
@@ -284,6 +334,159 @@ private slots:
         label->setText(QStringLiteral("Obiettivo"));
         client.repaint();
         QCOMPARE(label->font().pointSizeF(), 30.0);
+    }
+
+    // The search for the largest font a caption fits in, against the halving search it replaced,
+    // over the screens' own captions and a few harder ones, in boxes from roomy to hopeless:
+    // one line and wrapped, at the scaled sizes the screens reach, and off the quarter-point grid.
+    void fitSearchComesToTheHalvingSearchsSize_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        const int wrapped = Qt::AlignCenter | Qt::TextWordWrap;
+        const int oneLine = Qt::AlignLeft | Qt::AlignVCenter;
+        const struct {
+            const char *name;
+            const char *caption;
+            int flags;
+            const char *family;
+            bool bold;
+        } rows[] = {
+            {"button", "Cambia gli obiettivi", wrapped, "Arial", true},
+            {"objective", "3. Calcolo del risultato o di un termine", wrapped, "Arial", true},
+            {"level", "4. Numeri da    1 a 99", wrapped, "Arial", true},
+            {"subtitle", " VERNADIO CON NUMERI INTERI", wrapped, "Arial", true},
+            {"summary", "Obiettivo n.3: CALCOLO CASUALE DEL RISULTATO O DEL TERMINE", oneLine,
+             "Arial", true},
+            {"title", "OPERAZIONI.1", oneLine, "Arial", true},
+            {"long word", "SUPERCALIFRAGILISTICHESPIRALIDOSO", wrapped, "Arial", true},
+            {"name", "NICOLÒ D'ALÌ", wrapped, "Arial", false},
+            {"sum", "128 + 37 = 165", oneLine, "DejaVu Sans", false},
+            {"sentence", "Scegli il tuo nome; se non c'è, scegli Nuovo nome", wrapped,
+             "DejaVu Sans", true},
+            {"digits", "9", wrapped, "Arial", true},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << QString::fromUtf8(row.caption) << row.flags
+                                    << QString::fromLatin1(row.family) << row.bold;
+    }
+    void fitSearchComesToTheHalvingSearchsSize()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, flags);
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+
+        const double sizes[] = {9, 12.25, 16.25, 18.25, 19.5, 24.5, 27.5, 37.75, 65.5, 13.1};
+        const double widths[] = {1.02, 0.9, 0.77, 0.62, 0.5, 0.37, 0.24};
+        const double heights[] = {0.85, 1.0, 1.2, 1.9, 2.4, 3.3};
+        int shrunk = 0;
+        int atFloor = 0;
+        for (const double points : sizes) {
+            QFont scaled(family);
+            scaled.setBold(bold);
+            scaled.setPointSizeF(points);
+            // The box in proportion to the caption on one line in the scaled font.
+            const QSize line = QFontMetrics(scaled).size(Qt::TextSingleLine, caption);
+            for (const double w : widths) {
+                for (const double h : heights) {
+                    CaptionBox box;
+                    box.text = caption;
+                    box.flags = flags;
+                    box.area = QRect(7, 5, qRound(line.width() * w), qRound(line.height() * h));
+                    box.valid = true;
+                    for (const double smallest : {0.6, 0.3, 1.0}) {
+                        if (smallest != 0.6 && points != 24.5)
+                            continue;
+                        const QFont expected = halvingFittedFont(box, scaled, smallest);
+                        const QFont found = fittedFont(box, scaled, smallest);
+                        QVERIFY2(found == expected,
+                                 qPrintable(QStringLiteral("%1 pt in %2x%3, down to %4: %5 pt, "
+                                                           "not %6 pt")
+                                                .arg(points).arg(box.area.width())
+                                                .arg(box.area.height()).arg(smallest)
+                                                .arg(found.pointSizeF())
+                                                .arg(expected.pointSizeF())));
+                        const double least = std::floor(points * smallest * 4) / 4;
+                        if (expected.pointSizeF() < points && expected.pointSizeF() > least)
+                            ++shrunk;
+                        else if (expected.pointSizeF() == least && least < points)
+                            ++atFloor;
+                    }
+                }
+            }
+        }
+        // The table reaches both ends of the search, not only captions that fit at once.
+        QVERIFY2(shrunk >= 20, qPrintable(QString::number(shrunk)));
+        QVERIFY2(atFloor >= 5, qPrintable(QString::number(atFloor)));
+    }
+
+    // A window shown maximized is laid out at its restored size first, then at the size the
+    // window manager gives it: its captions are fitted once, at the size shown, before the first
+    // paint, to the same fonts as a window brought to that size another way.
+    void maximisedWindowFitsItsFontsOnceAtTheShownSize()
+    {
+        struct FontSizes : QObject {
+            QList<double> points;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::FontChange)
+                    points.append(static_cast<QWidget *>(watched)->font().pointSizeF());
+                return false;
+            }
+        };
+        // As the screens are made: the layout on the main window's client area.
+        const auto build = [](QMainWindow &window, QLabel *&label, QLabel *&shrunk) {
+            auto *client = new QWidget;
+            window.setCentralWidget(client);
+            auto *layout = new ProportionalLayout(client, QSizeF(6000, 3000));
+            label = new QLabel(QStringLiteral("Le tue scelte"), client);
+            label->setFont(QFont(QStringLiteral("Arial"), 15, QFont::Bold));
+            layout->addControl(label, QRectF(300, 300, 5400, 600));
+            shrunk = new QLabel(QStringLiteral("Cambia gli obiettivi"), client);
+            shrunk->setWordWrap(true);
+            shrunk->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+            layout->addControl(shrunk, QRectF(300, 1200, 2000, 300));
+            layout->captureLayout();
+        };
+
+        QMainWindow window;
+        QLabel *label = nullptr;
+        QLabel *shrunk = nullptr;
+        build(window, label, shrunk);
+        FontSizes labelSizes;
+        FontSizes shrunkSizes;
+        label->installEventFilter(&labelSizes);
+        shrunk->installEventFilter(&shrunkSizes);
+        window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.size().width() > 600);
+        QCoreApplication::processEvents();
+
+        // The same screen brought to that size while shown normally.
+        QMainWindow other;
+        QLabel *otherLabel = nullptr;
+        QLabel *otherShrunk = nullptr;
+        build(other, otherLabel, otherShrunk);
+        other.resize(window.size());
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QCOMPARE(label->font(), otherLabel->font());
+        QCOMPARE(shrunk->font(), otherShrunk->font());
+        // The one caption in its scaled font, the other shrunk to fit.
+        const double scale = window.findChild<ProportionalLayout *>()->fontScale();
+        QVERIFY(scale > 1.5);
+        QCOMPARE(label->font().pointSizeF(), std::floor(15 * scale * 4) / 4);
+        QVERIFY2(shrunk->font().pointSizeF() < std::floor(18 * scale * 4) / 4,
+                 qPrintable(QStringLiteral("%1 pt at %2 in %3x%4").arg(shrunk->font().pointSizeF())
+                                .arg(scale).arg(shrunk->width()).arg(shrunk->height())));
+        QCOMPARE(label->grab().toImage(), otherLabel->grab().toImage());
+        QCOMPARE(shrunk->grab().toImage(), otherShrunk->grab().toImage());
+        // One font each, the one shown: none for the restored size nobody saw.
+        QCOMPARE(labelSizes.points, QList<double>{label->font().pointSizeF()});
+        QCOMPARE(shrunkSizes.points, QList<double>{shrunk->font().pointSizeF()});
     }
 
     void fontGivenByTheScreenLaterIsTheNewDesignFont()
