@@ -47,17 +47,27 @@ declare -A met
 facts_in_order=()
 
 # drill PLAN...: twenty problems; PLAN entries "k:wrong-help", "k:wrong-retry" or "k:slow" say
-# what to do at problem k, the others are answered at once. Keeps each problem's fact and plan,
-# then reads the drill's times from its report and notes every meeting.
+# what to do at problem k, the others are answered at once; a plan that falls on a problem
+# outside the times table (no fact to show for it) moves on to the next free problem. Keeps each
+# problem's fact and plan, then reads the drill's times from its report and notes every meeting.
 drill() {
     local -A plan=()
-    local entry k answer wrong fact
+    local entry k answer wrong fact next
     for entry in "$@"; do plan[${entry%%:*}]=${entry#*:}; done
     local -a drill_facts=() drill_plans=()
     for ((k = 1; k <= 20; k++)); do
         e2e_wait_problem
         answer=$(e2e_problem_answer)
         fact=$(shown_fact)
+        if [ -z "$fact" ] && [ -n "${plan[$k]:-}" ]; then
+            for ((next = k + 1; next <= 20; next++)); do
+                if [ -z "${plan[$next]:-}" ]; then
+                    plan[$next]=${plan[$k]}
+                    break
+                fi
+            done
+            unset "plan[$k]"
+        fi
         drill_facts[k]=$fact
         drill_plans[k]=${plan[$k]:-quick}
         wrong=$((answer + 1))
