@@ -210,6 +210,7 @@ P_OK=$(count_ok program)
 M_OK=$(count_ok minimal)
 P_MAP=$(median program mapped_ms) M_MAP=$(median minimal mapped_ms)
 P_PAINT=$(median program painted_ms) M_PAINT=$(median minimal painted_ms)
+P_CPUMAP=$(median program cpu_to_map_ms) M_CPUMAP=$(median minimal cpu_to_map_ms)
 P_CPU=$(median program cpu_to_paint_ms) M_CPU=$(median minimal cpu_to_paint_ms)
 P_RSS=$(median program peak_rss_kib) M_RSS=$(median minimal peak_rss_kib)
 mib() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
@@ -238,6 +239,26 @@ results_of() {
         "$OUT/$1.txt"
 }
 
+# Instructions until the first complete paint, counted by callgrind (one run of each: the count
+# hardly moves from run to run and not at all with the machine's load). The paint mark ends the
+# run there (OPERAZIONI_BENCH_QUIT).
+instructions() {
+    local exe=$1 work out
+    work=$(mktemp -d "$TMP/work.XXXXXX")
+    out=$TMP/callgrind.$RANDOM
+    (cd "$work" && OPERAZIONI_BENCH_PAINT=$work/mark OPERAZIONI_BENCH_QUIT=1 \
+        timeout 120 valgrind --tool=callgrind --callgrind-out-file="$out" "$exe" \
+        >/dev/null 2>"$out.log") || true
+    # The log may hold a forked helper's count too: the program's is the one with its command.
+    awk '/Command:/ { pid = $1 } /I +refs:/ && $1 == pid { gsub(",", "", $4); print $4 }' "$out.log"
+}
+P_INSN=n/a M_INSN=n/a
+if command -v valgrind >/dev/null; then
+    log "instructions to the first paint (callgrind)"
+    P_INSN=$(instructions "$PROGRAM") M_INSN=$(instructions "$MINIMAL")
+fi
+millions() { awk -v n="$1" 'BEGIN { if (n == "" || n == "n/a") print "n/a"; else printf "%.1f M", n / 1e6 }'; }
+
 LOAD_AFTER=$(uptime)
 
 # ---------------------------------------------------------------------------------------------
@@ -256,13 +277,16 @@ LOAD_AFTER=$(uptime)
     echo "| figure | OPERAZIONI | minimal window | ratio |"
     echo "|---|---|---|---|"
     echo "| launch to main screen mapped (ms) | $P_MAP | $M_MAP | $(ratio "$P_MAP" "$M_MAP") |"
+    echo "| CPU time used until mapped (ms) | $P_CPUMAP | $M_CPUMAP | $(ratio "$P_CPUMAP" "$M_CPUMAP") |"
     echo "| launch to first complete paint (ms) | $P_PAINT | $M_PAINT | $(ratio "$P_PAINT" "$M_PAINT") |"
     echo "| CPU time used until that paint (ms) | $P_CPU | $M_CPU | $(ratio "$P_CPU" "$M_CPU") |"
     echo "| peak resident memory (MiB) | $(mib "$P_RSS") | $(mib "$M_RSS") | $(ratio "$P_RSS" "$M_RSS") |"
+    echo "| instructions until that paint (callgrind) | $(millions "$P_INSN") | $(millions "$M_INSN") | $(ratio "${P_INSN:-n/a}" "${M_INSN:-n/a}") |"
     echo
     echo "Ranges: mapped $(range program mapped_ms) vs $(range minimal mapped_ms) ms;" \
          "painted $(range program painted_ms) vs $(range minimal painted_ms) ms;" \
-         "CPU $(range program cpu_to_paint_ms) vs $(range minimal cpu_to_paint_ms) ms;" \
+         "CPU to mapped $(range program cpu_to_map_ms) vs $(range minimal cpu_to_map_ms) ms;" \
+         "CPU to paint $(range program cpu_to_paint_ms) vs $(range minimal cpu_to_paint_ms) ms;" \
          "peak memory $(range program peak_rss_kib) vs $(range minimal peak_rss_kib) KiB."
     echo "Painted at: program ${P_SIZE:-n/a}; minimal ${M_SIZE:-n/a}."
     echo

@@ -3,6 +3,8 @@
 //                        window's own MapNotify, whether or not a window manager frames it);
 //   - launch to painted: until the program's own paint mark (OPERAZIONI_BENCH_PAINT, see
 //                        bench/bench_probe.h) says its first picture went to the server;
+//   - CPU time to mapped: what the program's threads had used when the MapNotify above was
+//                        read here (from /proc/PID/task/*/schedstat, in nanoseconds);
 //   - CPU time to painted: what the program's threads used until that mark (the mark says);
 //   - peak memory:       the largest resident set the process ever had (wait4's ru_maxrss,
 //                        the figure /usr/bin/time -v calls "Maximum resident set size").
@@ -12,11 +14,13 @@
 //
 // Usage: bench_startup_watch TITLE PAINT_FILE SETTLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]
 // Prints one line:
-//   mapped_ms=... painted_ms=... painted_size=WxH cpu_to_paint_ms=... peak_rss_kib=...
+//   mapped_ms=... painted_ms=... painted_size=WxH cpu_to_map_ms=... cpu_to_paint_ms=...
+//   peak_rss_kib=...
 // Exit status: 0 measured, 2 timed out or the program ended early, 1 bad use or no display.
 
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -79,6 +83,27 @@ bool isMapped(xcb_connection_t *c, xcb_window_t w)
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> reply(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &free);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+// The CPU time all threads of process `pid` have had so far, in nanoseconds (the first field of
+// each thread's schedstat); -1 if it cannot be read.
+int64_t cpuOfProcessNs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    int64_t total = 0;
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + '/' + entry->d_name + "/schedstat");
+        long long onCpu = 0;
+        if (in >> onCpu)
+            total += onCpu;
+    }
+    closedir(dir);
+    return total;
 }
 
 // The paint mark, once the program has written it: "painted <ns> <w>x<h> <cpu ns>".
@@ -152,15 +177,17 @@ int main(int argc, char *argv[])
     }
 
     std::set<xcb_window_t> mapped;   // watched windows that are mapped now
-    int64_t mappedAt = -1, paintedAt = -1, paintCpu = -1, doneAt = -1;
+    int64_t mappedAt = -1, mapCpu = -1, paintedAt = -1, paintCpu = -1, doneAt = -1;
     std::string paintedSize;
     const char *failure = nullptr;
     const int fd = xcb_get_file_descriptor(c);
 
     // A window of the program counts as mapped once it is mapped and carries the title.
     auto check = [&](xcb_window_t w) {
-        if (mappedAt < 0 && mapped.count(w) && titleOf(c, atoms, w) == wantedTitle)
+        if (mappedAt < 0 && mapped.count(w) && titleOf(c, atoms, w) == wantedTitle) {
             mappedAt = nowNs();
+            mapCpu = cpuOfProcessNs(child);
+        }
     };
 
     for (;;) {
@@ -185,8 +212,10 @@ int main(int argc, char *argv[])
             case XCB_MAP_NOTIFY: {
                 const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t *>(e)->window;
                 mapped.insert(w);
-                if (mappedAt < 0 && titleOf(c, atoms, w) == wantedTitle)
+                if (mappedAt < 0 && titleOf(c, atoms, w) == wantedTitle) {
                     mappedAt = at;
+                    mapCpu = cpuOfProcessNs(child);
+                }
                 break;
             }
             case XCB_UNMAP_NOTIFY:
@@ -237,10 +266,10 @@ int main(int argc, char *argv[])
         printf("failed=%s\n", strcmp(failure, "timed out") == 0 ? "timeout" : "display");
         return 2;
     }
-    printf("mapped_ms=%.2f painted_ms=%.2f painted_size=%s cpu_to_paint_ms=%.2f "
-           "peak_rss_kib=%ld\n",
+    printf("mapped_ms=%.2f painted_ms=%.2f painted_size=%s cpu_to_map_ms=%.2f "
+           "cpu_to_paint_ms=%.2f peak_rss_kib=%ld\n",
            double(mappedAt - launchedAt) / 1e6, double(paintedAt - launchedAt) / 1e6,
-           paintedSize.c_str(), double(paintCpu) / 1e6, usage.ru_maxrss);
+           paintedSize.c_str(), double(mapCpu) / 1e6, double(paintCpu) / 1e6, usage.ru_maxrss);
     xcb_disconnect(c);
     return 0;
 }
