@@ -26,6 +26,7 @@
 #   BENCH_OUT       where the raw figures and summary.md go
 #                   (default: BENCH_BUILD/bench-results/<date-time>)
 #   BENCH_NO_BUILD  set to 1 to use what BENCH_BUILD already holds
+#   BENCH_STARTUP_ONLY set to 1 to measure the startup only (no QBENCHMARK programs)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -226,17 +227,19 @@ run_qbenchmark() {
     (cd "$TMP" && "$BUILD/bench/$name" -median "$MEDIAN" >"$OUT/$name.txt" 2>&1) ||
         log "$name did not finish cleanly; see $OUT/$name.txt"
 }
-run_qbenchmark bench_exercise_keypress
-run_qbenchmark bench_worksheet_pdf
-run_qbenchmark bench_record_book
-run_qbenchmark bench_review_choice
+if [ "${BENCH_STARTUP_ONLY:-0}" != 1 ]; then
+    run_qbenchmark bench_exercise_keypress
+    run_qbenchmark bench_worksheet_pdf
+    run_qbenchmark bench_record_book
+    run_qbenchmark bench_review_choice
+fi
 
 # The RESULT lines as "name | figure".
 results_of() {
     awk '/^RESULT : / { sub(/^RESULT : [A-Za-z]+::/, ""); sub(/\(\):/, " "); sub(/:$/, "")
                        name = $0; next }
          name != "" && /per iteration/ { sub(/^ +/, ""); print "| " name " | " $0 " |"; name = "" }' \
-        "$OUT/$1.txt"
+        "$OUT/$1.txt" 2>/dev/null || true
 }
 
 # Instructions until the first complete paint, counted by callgrind (one run of each: the count

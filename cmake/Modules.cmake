@@ -87,7 +87,10 @@ function(operazioni_program_executable target)
   get_property(parts GLOBAL PROPERTY OPERAZIONI_PARTS)
   add_dependencies(${target} ${parts})
   get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
-  if(folder AND NOT folder STREQUAL OPERAZIONI_PARTS_BUILD_DIR)
+  if(NOT folder)
+    get_target_property(folder ${target} BINARY_DIR)
+  endif()
+  if(NOT folder STREQUAL OPERAZIONI_PARTS_BUILD_DIR)
     foreach(part IN LISTS parts)
       add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${part}>
