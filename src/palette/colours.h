@@ -34,6 +34,8 @@ inline constexpr QColor darkBlue{0, 0, 192};          // &H00C00000
 inline constexpr QColor navy{0, 0, 128};              // &H00800000
 inline constexpr QColor purple{128, 0, 128};          // &H00800080
 inline constexpr QColor lightGreen{192, 255, 192};    // &H00C0FFC0  facts known, on the fact map
+// No colour at all: the ground of a picture drawn on its own and then laid over a control.
+inline constexpr QColor transparent{0, 0, 0, 0};
 
 // The lines of the record screen's chart, one per operation: colours that stay apart for most
 // colour-blind eyes, dark enough on white paper.
