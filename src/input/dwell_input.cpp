@@ -112,7 +112,8 @@ void DwellCountdown::paintEvent(QPaintEvent *)
     const QRect bar = barRect();
     p.fillRect(bar, colours::black);
     const QRect inside = bar.adjusted(2, 2, -2, -2);
-    p.fillRect(QRect(inside.topLeft(), QSize(filledWidth(progress_), inside.height())), colours::yellow);
+    p.fillRect(QRect(inside.topLeft(), QSize(filledWidth(progress_), inside.height())),
+               colours::yellow);
     emit painted();
 }
 

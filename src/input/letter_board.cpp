@@ -28,7 +28,9 @@ QList<QStringList> LetterBoard::layout()
 }
 
 LetterBoard::LetterBoard(QWidget *parent)
-    : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this)), keyFrame_(new TurnFrame(this, TurnMark::Band))
+    : QWidget(parent),
+      panel_(new ButtonPanel(QStringLiteral("Lettera"), this)),
+      keyFrame_(new TurnFrame(this, TurnMark::Band))
 {
     setObjectName(QStringLiteral("LetterBoard"));
     // Large captions: the board is read from a distance, by pupils who may read slowly.

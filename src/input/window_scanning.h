@@ -48,7 +48,8 @@ private:
     bool placePending_ = false;
 };
 
-// What the switch methods add to every window of the program; main.cpp makes one for the run.
+// What the switch methods add to every window of the program; runProgram (program.cpp) makes one
+// for the run.
 //
 // With either switch method the focused button of the active window gets a HighlightFrame.
 //

@@ -14,7 +14,7 @@ namespace colours {
 inline constexpr QColor black{0, 0, 0};
 inline constexpr QColor white{255, 255, 255};         // &H00FFFFFF  light edge of a disabled caption; the chart's ground; facts never met
 inline constexpr QColor grey{128, 128, 128};          // &H00808080  a disabled caption
-inline constexpr QColor yellow{255, 255, 0};          // &H0000FFFF  the core of the highlight round the stop in turn
+inline constexpr QColor yellow{255, 255, 0};          // &H0000FFFF  the stop in turn: the core of its frame, the face of a letter board's row
 inline constexpr QColor lightYellow{255, 255, 192};   // &H00C0FFFF  main, worksheet, exercise forms; notices
 inline constexpr QColor paleYellow{255, 255, 128};    // &H0080FFFF  the main screen's summary
 inline constexpr QColor peach{255, 224, 192};         // &H00C0E0FF  panel buttons at rest
