@@ -141,7 +141,11 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
     Random random(clock);
     random.seedFromClock();
     SystemPrinterPort printer;
-    AppContext context{state, registry, clock, random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
+    AppContext context{.state = state, .registry = registry, .clock = clock, .random = random,
+                       .printer = printer, .openExerciseScreen = {}, .openWorksheetScreen = {},
+                       .openReportScreen = {}, .openCertificateScreen = {}, .openRecordScreen = {},
+                       .choosePdfPath = {}, .chooseCsvPath = {}, .access = {},
+                       .openReviewScreen = {}, .openSetUpDrill = {}};
     context.openExerciseScreen = openExerciseScreen;
     context.openWorksheetScreen = openWorksheetScreen;
     context.openReportScreen = openReportScreen;

@@ -6,8 +6,8 @@
 #include <QString>
 #include <optional>
 
-// The objectives file: "<exeBaseName>.dat" in the class's folder (core/class_files.h), one line holding the
-// operation mode and the objectives set, e.g. " 5  1 \r\n".
+// The objectives file: "<exeBaseName>.dat" in the class's folder (core/class_files.h), one line
+// holding the operation mode and the objectives set, e.g. " 5  1 \r\n".
 
 QString objectivesFileName(const ProgramState &state);
 

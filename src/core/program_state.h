@@ -11,7 +11,7 @@ using Integer = std::int16_t;
 // instance and hands it on by reference; tests build their own.
 struct ProgramState {
     // Drill settings
-    Integer operationMode = 0;      // 1..7, see DrillSettings
+    Integer operationMode = 0;      // 1 +, 2 -, 3 + and -, 4 x, 5 :, 6 x and :, 7 all four
     QString exeBaseName;            // program file's base name; names the objectives file
     Integer objectivesSet = 0;      // 1 or 2: the objectives set on show on the main screen
     QString objectiveText;

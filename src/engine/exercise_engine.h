@@ -15,11 +15,11 @@ class Random;
 
 // The exercise engine: poses the problems of a drill, takes and judges the answers, keeps the
 // counters, times and history, tells the exercise screen what to show through ExerciseView
-// and its observers what happened (DrillObserver). All its data are the program-wide variables of ProgramState, so the report
-// and the certificate read the drill as it stands.
+// and its observers what happened (DrillObserver). All its data are the program-wide variables
+// of ProgramState, so the report and the certificate read the drill as it stands.
 //
 // The screen calls startDrill() when it opens, nextProblem() when it first takes its size,
-// and press() for every button press its panels let through.
+// press() for every button press its panels let through and leaveDrill() when it closes.
 class ExerciseEngine {
 public:
     // A drill has this many problems; the history holds this many lines.
@@ -94,7 +94,8 @@ private:
     void showFinishedKeypad();
 
     // --- Progress, statistics and timing --------------------------------------------------
-    // Pads that right-align expectedAnswer and typedAnswer in the history.
+    // Sets the pads (padExpected, padTyped) that right-align expectedAnswer and typedAnswer in
+    // the history.
     void alignTexts();
     void measureTime();
     void recordRightAnswer();

@@ -6,7 +6,8 @@
 #include <optional>
 
 // The grade of a drill: a rule of the drill, read by the certificate screen and its printout,
-// and put by the exercise engine on the drill it hands to the record book.
+// and put by the exercise engine on the drill it hands on to its observers (the record keeper
+// writes it in the record book).
 
 // Int(rightTotal x 10 / exerciseIndex) with the product formed as a 16-bit integer. No value
 // when the product overflows 16 bits or no operation was posed.

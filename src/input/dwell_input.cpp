@@ -1,6 +1,7 @@
 #include "input/dwell_input.h"
 
 #include "input/button_panel.h"
+#include "palette/colours.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -10,15 +11,12 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr QColor kYellow{255, 255, 0};
 
 // A message panel or a small screen counts at the size of the window it opens over, as the
 // highlight frame does.
@@ -53,7 +51,7 @@ bool isControl(const QWidget *w)
 
 // --- DwellCountdown ------------------------------------------------------------------------
 
-DwellCountdown::DwellCountdown(QWidget *window) : TurnFrame(window)
+DwellCountdown::DwellCountdown(QWidget *window) : TurnFrame(window, TurnMark::CoredBand)
 {
     setObjectName(QStringLiteral("ContoAllaRovescia"));
     hide();
@@ -62,24 +60,22 @@ DwellCountdown::DwellCountdown(QWidget *window) : TurnFrame(window)
 void DwellCountdown::follow(QAbstractButton *button, int frameWidth)
 {
     button_ = button;
-    frame_ = std::max(1, frameWidth);
+    setBorder(frameWidth);
     progress_ = 0;
     QWidget *top = window();
     if (!button || button->window() != top || top == this) {
         hide();
         return;
     }
+    const int w = border();
     const QRect target(button->mapTo(top, QPoint(0, 0)), button->size());
-    const QRect outer = target.adjusted(-frame_, -frame_, frame_, frame_) & top->rect();
-    if (outer.width() <= 2 * frame_ || outer.height() <= 2 * frame_) {
+    const QRect outer = target.adjusted(-w, -w, w, w) & top->rect();
+    if (outer.width() <= 2 * w || outer.height() <= 2 * w) {
         hide();
         return;
     }
     setGeometry(outer);
-    const QRect local(QPoint(0, 0), outer.size());
-    QRegion shape = QRegion(local).subtracted(
-        QRegion(local.adjusted(frame_, frame_, -frame_, -frame_)));
-    setMask(shape.united(barRect()));
+    setMask(turnBand(QRect(QPoint(0, 0), outer.size()), w).united(barRect()));
     raise();
     show();
     update();
@@ -87,7 +83,8 @@ void DwellCountdown::follow(QAbstractButton *button, int frameWidth)
 
 QRect DwellCountdown::barRect() const
 {
-    const QRect inner = rect().adjusted(frame_, frame_, -frame_, -frame_);
+    const int w = border();
+    const QRect inner = rect().adjusted(w, w, -w, -w);
     const int h = std::clamp(inner.height() / 5, 6, std::max(6, inner.height()));
     return QRect(inner.left(), inner.bottom() - h + 1, inner.width(), h);
 }
@@ -109,21 +106,14 @@ void DwellCountdown::setProgress(double progress)
 void DwellCountdown::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QRect all = rect();
-    // The frame: black with a yellow core a third of its width, as the scan's frame.
-    p.save();
-    p.setClipRegion(QRegion(all).subtracted(QRegion(all.adjusted(frame_, frame_, -frame_, -frame_))));
-    p.fillRect(all, Qt::black);
-    const int core = std::max(1, frame_ / 3);
-    const QRect mid = all.adjusted(core, core, -core, -core);
-    p.setClipRegion(QRegion(mid).subtracted(QRegion(mid.adjusted(core, core, -core, -core))));
-    p.fillRect(mid, kYellow);
-    p.restore();
+    // The frame, as the scan's frame.
+    paintTurnMark(p, rect(), border(), mark());
     // The bar: black, filling with yellow from the left.
     const QRect bar = barRect();
-    p.fillRect(bar, Qt::black);
+    p.fillRect(bar, colours::black);
     const QRect inside = bar.adjusted(2, 2, -2, -2);
-    p.fillRect(QRect(inside.topLeft(), QSize(filledWidth(progress_), inside.height())), kYellow);
+    p.fillRect(QRect(inside.topLeft(), QSize(filledWidth(progress_), inside.height())),
+               colours::yellow);
     emit painted();
 }
 
@@ -154,12 +144,12 @@ void DwellPauseTarget::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QRect all = rect();
     const int border = std::max(2, height() / 16);
-    p.fillRect(all, Qt::black);
+    p.fillRect(all, colours::black);
     const QRect face = all.adjusted(border, border, -border, -border);
-    p.fillRect(face, paused_ ? kYellow : QColor(Qt::white));
+    p.fillRect(face, paused_ ? colours::yellow : colours::white);
     QFont f = font();
     f.setBold(true);
-    p.setPen(Qt::black);
+    p.setPen(colours::black);
     if (paused_) {
         QRect top = face, bottom = face;
         top.setBottom(face.top() + face.height() * 2 / 5);

@@ -11,11 +11,11 @@
 
 #include <memory>
 
-// The countdown of a button the pointer rests on: the highlight frame round the button (black
-// with a yellow core) and, along the button's foot inside the frame, a bar that fills from left
-// to right, yellow on black, as the time runs out. One picture over the window, transparent to
-// the mouse and out of the accessibility tree (a TurnFrame); its mask holds only the frame and
-// the bar, so the button's caption stays in sight.
+// The countdown of a button the pointer rests on: the highlight frame round the button (a
+// TurnMark::CoredBand, black with a yellow core, as the scan's) and, along the button's foot
+// inside the frame, a bar that fills from left to right, yellow on black, as the time runs out.
+// One picture over the window, transparent to the mouse and out of the accessibility tree (a
+// TurnFrame); its mask holds only the frame and the bar, so the button's caption stays in sight.
 class DwellCountdown : public TurnFrame {
     Q_OBJECT
 
@@ -41,7 +41,6 @@ private:
     int filledWidth(double progress) const;
 
     QPointer<QAbstractButton> button_;
-    int frame_ = 6;
     double progress_ = 0;
 };
 

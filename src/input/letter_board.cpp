@@ -4,9 +4,7 @@
 #include "input/auto_scanner.h"
 #include "input/button_panel.h"
 #include "input/highlight.h"
-#include "palette/colours.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -30,7 +28,9 @@ QList<QStringList> LetterBoard::layout()
 }
 
 LetterBoard::LetterBoard(QWidget *parent)
-    : QWidget(parent), panel_(new ButtonPanel(QStringLiteral("Lettera"), this)), keyFrame_(new TurnFrame(this))
+    : QWidget(parent),
+      panel_(new ButtonPanel(QStringLiteral("Lettera"), this)),
+      keyFrame_(new TurnFrame(this, TurnMark::Band))
 {
     setObjectName(QStringLiteral("LetterBoard"));
     // Large captions: the board is read from a distance, by pupils who may read slowly.
@@ -41,7 +41,7 @@ LetterBoard::LetterBoard(QWidget *parent)
     column->setSpacing(4);
     const QList<QStringList> keys = layout();
     for (int r = 0; r < keys.size(); ++r) {
-        auto *frame = new QFrame(this);
+        auto *frame = new TurnGroup(this);
         frame->setObjectName(QStringLiteral("RigaLettere(%1)").arg(r));
         auto *line = new QHBoxLayout(frame);
         line->setContentsMargins(8, 8, 8, 8);
@@ -50,8 +50,6 @@ LetterBoard::LetterBoard(QWidget *parent)
             PanelButton *b = panel_->addButton(caption, frame);
             b->installEventFilter(this);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            // Set on each key: a row's style sheet, set and cleared as the scan passes, would
-            // otherwise give its keys the default font back.
             b->setFont(large);
             line->addWidget(b);
             indices << b->index();
@@ -176,7 +174,7 @@ bool LetterBoard::eventFilter(QObject *watched, QEvent *event)
 {
     // The scanner's stop is seen from the first paint of its frame: the row's, or the key's.
     if (event->type() == QEvent::Paint) {
-        if (scanner_ && (watched == keyFrame_ || watched->property("inTurn").toBool()))
+        if (scanner_ && (watched == keyFrame_ || isRowInTurn(watched)))
             scanner_->painted();
         return QWidget::eventFilter(watched, event);
     }
@@ -219,6 +217,15 @@ void LetterBoard::pressKey(int index)
     setName(name_ + (caption == kSpace ? QStringLiteral(" ") : caption));
 }
 
+bool LetterBoard::isRowInTurn(const QObject *watched) const
+{
+    for (const TurnGroup *row : rowFrames_) {
+        if (row == watched)
+            return row->inTurn();
+    }
+    return false;
+}
+
 QList<bool> LetterBoard::stopsNow() const
 {
     return QList<bool>(inRow_ ? rows_[row_].size() : rows_.size(), true);
@@ -239,14 +246,9 @@ void LetterBoard::goToStop(int stop)
 
 void LetterBoard::showTurn()
 {
-    // ".QFrame" matches the row frames and none of the keys inside them.
-    const QString frameOn = QStringLiteral(".QFrame { border: %1px solid %2; background: %3; }")
-                                .arg(highlightWidth_)
-                                .arg(colours::black.name(), colours::yellow.name());
     for (int r = 0; r < rowFrames_.size(); ++r) {
         const bool on = !direct_ && !inRow_ && r == row_ && (!scanner_ || scanner_->current() >= 0);
-        rowFrames_[r]->setProperty("inTurn", on);
-        rowFrames_[r]->setStyleSheet(on ? frameOn : QString());
+        rowFrames_[r]->setInTurn(on, highlightWidth_);
     }
     PanelButton *inTurn = inRow_ ? panel_->button(rows_[row_][col_]) : nullptr;
     keyFrame_->setVisible(!direct_ && inTurn && (!scanner_ || scanner_->current() >= 0));

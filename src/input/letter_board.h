@@ -5,9 +5,8 @@
 
 class AutoScanner;
 class ButtonPanel;
-class QFrame;
-class QLabel;
 class TurnFrame;
+class TurnGroup;
 
 // An on-screen letter board for writing the pupil's name with a switch: A-Z, the accented vowels
 // of Italian names, apostrophe, space, "Cancella" (the last letter) and "Fine".
@@ -15,7 +14,9 @@ class TurnFrame;
 // Scanning goes row by row, then letter by letter within the chosen row (row-column scanning,
 // which reaches any of the 36 keys in a few steps). With two switches SPACE moves and ENTER
 // chooses; with one, an AutoScanner given to scanWith() moves and its press chooses. A mouse
-// click or a touch presses a key directly. After a key the scan goes back to the rows.
+// click or a touch presses a key directly. After a key the scan goes back to the rows. The row
+// in turn is marked by its own frame (a TurnGroup), the key in turn by a TurnFrame over the
+// keys, both painted as every other stop in turn is (input/highlight.h).
 //
 // The name keeps the name box's rules: at most kPupilNameLength characters.
 class LetterBoard : public QWidget {
@@ -69,12 +70,13 @@ private:
     void pressKey(int index);
     void showTurn();
     QList<bool> stopsNow() const;
+    bool isRowInTurn(const QObject *watched) const;
     void goToStop(int stop);
 
     ButtonPanel *panel_;
-    QList<QFrame *> rowFrames_;
-    TurnFrame *keyFrame_;        // the thick frame around the key in turn
-    QList<QList<int>> rows_;     // button indices, row by row
+    QList<TurnGroup *> rowFrames_;   // each marks its row when the row is in turn
+    TurnFrame *keyFrame_;            // the thick frame around the key in turn
+    QList<QList<int>> rows_;         // button indices, row by row
     AutoScanner *scanner_ = nullptr;
     QString name_;
     bool inRow_ = false;

@@ -2,15 +2,12 @@
 
 #include "input/button_panel.h"
 #include "input/highlight.h"
-#include "palette/colours.h"
 #include "input/letter_board.h"
 #include "input/ring_scanning.h"
 #include "input/scan_ring.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QPainter>
-#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -49,12 +46,9 @@ QSize referenceSize(const QWidget *window)
 
 // --- HighlightFrame ------------------------------------------------------------------------
 
-HighlightFrame::HighlightFrame(QWidget *window) : TurnFrame(window)
+HighlightFrame::HighlightFrame(QWidget *window) : TurnFrame(window, TurnMark::CoredBand)
 {
     setObjectName(QStringLiteral("CorniceTurno"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
     hide();
 }
 
@@ -114,7 +108,8 @@ void HighlightFrame::place()
         hide();
         return;
     }
-    const int w = width_ = highlightWidth(referenceSize(top), size_);
+    const int w = highlightWidth(referenceSize(top), size_);
+    setBorder(w);
     const QRect target(button_->mapTo(top, QPoint(0, 0)), button_->size());
     // Round the button, kept inside the window: at an edge the frame comes in over the button.
     const QRect outer = target.adjusted(-w, -w, w, w) & top->rect();
@@ -124,23 +119,15 @@ void HighlightFrame::place()
     }
     setGeometry(outer);
     const QRect local(QPoint(0, 0), outer.size());
-    setMask(QRegion(local).subtracted(QRegion(local.adjusted(w, w, -w, -w))));
+    setMask(turnBand(local, w));
     raise();
     show();
     update();
 }
 
-void HighlightFrame::paintEvent(QPaintEvent *)
+void HighlightFrame::paintEvent(QPaintEvent *event)
 {
-    QPainter p(this);
-    const QRect all = rect();
-    p.fillRect(all, colours::black);
-    // A yellow core a third of the width, in the middle of the band.
-    const int core = std::max(1, width_ / 3);
-    const QRect mid = all.adjusted(core, core, -core, -core);
-    QRegion band = QRegion(mid).subtracted(QRegion(mid.adjusted(core, core, -core, -core)));
-    p.setClipRegion(band);
-    p.fillRect(mid, colours::yellow);
+    TurnFrame::paintEvent(event);
     emit painted();
 }
 

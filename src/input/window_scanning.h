@@ -15,10 +15,10 @@
 
 class LetterBoard;
 
-// The thick frame around the stop in turn, drawn over a window on top of its controls: black
-// with a yellow core, so it shows on light and dark faces alike. It never takes the mouse or
-// the focus and never changes a layout. It follows its button when the button or anything
-// around it moves or resizes.
+// The thick frame around the stop in turn, drawn over a window on top of its controls: a
+// TurnMark::CoredBand (black with a yellow core, so it shows on light and dark faces alike), its
+// mask holding only the band. It never takes the mouse or the focus and never changes a layout.
+// It follows its button when the button or anything around it moves or resizes.
 class HighlightFrame : public TurnFrame {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ public:
     // the window the frame is on (for a message panel, of the window it opens over).
     void follow(PanelButton *button, AccessSettings::HighlightSize size);
     PanelButton *button() const { return button_; }
-    int frameWidth() const { return width_; }
+    int frameWidth() const { return border(); }
 
 signals:
     // The frame has just been painted where it stands now.
@@ -45,11 +45,11 @@ private:
     QPointer<PanelButton> button_;
     QList<QPointer<QWidget>> watched_;   // the button and its parents up to the window
     AccessSettings::HighlightSize size_ = AccessSettings::HighlightSize::Small;
-    int width_ = 0;
     bool placePending_ = false;
 };
 
-// What the switch methods add to every window of the program; main.cpp makes one for the run.
+// What the switch methods add to every window of the program; runProgram (program.cpp) makes one
+// for the run.
 //
 // With either switch method the focused button of the active window gets a HighlightFrame.
 //

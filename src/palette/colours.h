@@ -14,7 +14,7 @@ namespace colours {
 inline constexpr QColor black{0, 0, 0};
 inline constexpr QColor white{255, 255, 255};         // &H00FFFFFF  light edge of a disabled caption; the chart's ground; facts never met
 inline constexpr QColor grey{128, 128, 128};          // &H00808080  a disabled caption
-inline constexpr QColor yellow{255, 255, 0};          // &H0000FFFF  the core of the highlight round the stop in turn
+inline constexpr QColor yellow{255, 255, 0};          // &H0000FFFF  the stop in turn: the core of its frame, the face of a letter board's row
 inline constexpr QColor lightYellow{255, 255, 192};   // &H00C0FFFF  main, worksheet, exercise forms; notices
 inline constexpr QColor paleYellow{255, 255, 128};    // &H0080FFFF  the main screen's summary
 inline constexpr QColor peach{255, 224, 192};         // &H00C0E0FF  panel buttons at rest
@@ -34,6 +34,8 @@ inline constexpr QColor darkBlue{0, 0, 192};          // &H00C00000
 inline constexpr QColor navy{0, 0, 128};              // &H00800000
 inline constexpr QColor purple{128, 0, 128};          // &H00800080
 inline constexpr QColor lightGreen{192, 255, 192};    // &H00C0FFC0  facts known, on the fact map
+// No colour at all: the ground of a picture drawn on its own and then laid over a control.
+inline constexpr QColor transparent{0, 0, 0, 0};
 
 // The lines of the record screen's chart, one per operation: colours that stay apart for most
 // colour-blind eyes, dark enough on white paper.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/colours.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -23,7 +25,7 @@ struct PageText {
     int y = 0;
     QString text;
     PageFont font;
-    QColor colour = QColor(0, 0, 0);
+    QColor colour = colours::black;
     QRect clip;             // when not null, only what falls inside it is drawn
 };
 

@@ -76,7 +76,7 @@ private:
     Page &page_;
     const TextMetrics &metrics_;
     PageFont font_;
-    QColor colour_ = QColor(0, 0, 0);
+    QColor colour_ = colours::black;
     QRect clip_;
     double x_ = 0;
     double y_ = 0;

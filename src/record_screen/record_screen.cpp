@@ -56,7 +56,7 @@ QImage chartMarker(const ChartLineStyle &style, int size)
 {
     const int scale = 4;   // drawn large and scaled down by the chart, for smooth edges
     QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(colours::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(scale, scale);

@@ -25,6 +25,7 @@ using colours::darkBlue;
 using colours::darkRed;
 using colours::lightYellow;
 using colours::red;
+using colours::white;
 // How often, and how long, the screen looks again for a voice that was not there when it opened:
 // longer than the speech engine is given to start.
 constexpr int kVoiceCheckMs = 250;
@@ -170,7 +171,7 @@ void FrmAccesso::build()
         rows.append({K::Label, name + QStringLiteral("Valore"), "",
                      QRectF(left + stepButtonWidth + choiceGap, top + buttonsTop,
                             width - 2 * (stepButtonWidth + choiceGap), buttonsHeight),
-                     {16}, darkBlue, Qt::white, "", "", centred});
+                     {16}, darkBlue, white, "", "", centred});
     };
 
     const double left = columnLefts[0];

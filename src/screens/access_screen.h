@@ -14,9 +14,9 @@ class ScanRing;
 
 // "IMPOSTAZIONI DI ACCESSO": how the pupil works the program, set by the teacher. Every setting
 // is a row of large buttons (choices, or "-" and "+" around the value), so the screen itself can
-// be worked by mouse, keys and switches; nothing needs dragging or typing. "Salva" applies the
-// settings, writes them to "<exeBaseName>.ini" and closes; "Annulla" closes leaving them as they
-// were.
+// be worked by mouse, keys and switches; nothing needs dragging or typing. "Salva" puts the
+// settings in AppContext::access, writes them to "<exeBaseName>.ini", announces the change
+// (AppContext::accessChanges) and closes; "Annulla" closes leaving them as they were.
 class FrmAccesso : public QDialog {
     Q_OBJECT
 

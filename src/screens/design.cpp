@@ -20,9 +20,14 @@ void setBackground(QWidget *widget, const QColor &color)
     widget->setAutoFillBackground(true);
 }
 
+QString sheetColour(const QColor &color)
+{
+    return color.name();
+}
+
 QString textColourSheet(const QColor &color)
 {
-    return QStringLiteral("color: %1").arg(color.name());
+    return QStringLiteral("color: %1").arg(sheetColour(color));
 }
 
 QWidget *makeClientArea(QMainWindow *screen, const QColor &background)

@@ -21,6 +21,10 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption, 
 // Sets a widget's own background colour (no style sheet, so children keep theirs).
 void setBackground(QWidget *widget, const QColor &color);
 
+// One of the palette's colours as a style sheet writes it ("#c00000"), for the few controls
+// whose look only a style sheet sets.
+QString sheetColour(const QColor &color);
+
 // A style sheet that gives a widget's text one of the palette's colours and changes nothing else.
 QString textColourSheet(const QColor &color);
 

@@ -47,11 +47,6 @@ QString fileNamePart(const QString &name)
     return part;
 }
 
-QString rgb(const QColor &c)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-}
-
 // Paints a cell: its colour, its letter (or number) in bold, and under it the date it last
 // changed when the cell is tall enough for two lines.
 class FactCellDelegate final : public QStyledItemDelegate {
@@ -270,12 +265,12 @@ void FrmMappaFatti::buildControls()
     auto *heading = new QLabel(QStringLiteral("MAPPA DEI FATTI"), client);
     heading->setObjectName(QStringLiteral("lblTitolo"));
     heading->setFont(designFont(QStringLiteral("Arial"), 18, true));
-    heading->setStyleSheet(QStringLiteral("color: %1").arg(rgb(colours::darkRed)));
+    heading->setStyleSheet(textColourSheet(colours::darkRed));
     top->addWidget(heading);
     who_ = new QLabel(client);
     who_->setObjectName(QStringLiteral("lblChi"));
     who_->setFont(designFont(QStringLiteral("Arial"), 14, true));
-    who_->setStyleSheet(QStringLiteral("color: %1").arg(rgb(colours::navy)));
+    who_->setStyleSheet(textColourSheet(colours::navy));
     top->addWidget(who_, 1);
     // The legend in words, each beside its colour and letter.
     for (FactState s : {FactState::Sure, FactState::Slow, FactState::Review, FactState::NeverSeen}) {
@@ -284,7 +279,7 @@ void FrmMappaFatti::buildControls()
         label->setObjectName(QStringLiteral("lblLegenda%1").arg(int(s)));
         label->setFont(designFont(QStringLiteral("Arial"), 11, true));
         label->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid %2;")
-                                 .arg(rgb(factStateColour(s)), rgb(colours::black)));
+                                 .arg(sheetColour(factStateColour(s)), sheetColour(colours::black)));
         legend_ << label;
         top->addWidget(label);
     }
@@ -496,7 +491,7 @@ void FrmMappaFatti::showDetails(int map, const QModelIndex &index)
 void FrmMappaFatti::setStatus(const QString &text, bool problem)
 {
     status_->setText(text);
-    status_->setStyleSheet(QStringLiteral("color: %1").arg(rgb(problem ? colours::darkRed : colours::navy)));
+    status_->setStyleSheet(textColourSheet(problem ? colours::darkRed : colours::navy));
 }
 
 void FrmMappaFatti::press(int index)

@@ -11,9 +11,10 @@ class QWidget;
 
 // Reads aloud the caption of the button the scan reaches ("leggi il tasto evidenziato"), with
 // either switch method and speech on, or the button the pointer rests on when choosing by
-// pointing. One watcher for the whole program: every screen and
-// message panel scans by giving its buttons the focus, whether SPACE or the automatic scan
-// moves it, so a new screen needs nothing of its own.
+// pointing. One watcher for the whole program: every screen and message panel scans by giving
+// its buttons the focus, whether SPACE or the automatic scan moves it, so a new screen needs
+// nothing of its own. It reads the settings in AppContext::access each time, so a change saved
+// on the access screen counts from the next move.
 //
 // A letter board scans rows before keys and keeps the focus on a row's first key: there the
 // board's own turn is read ("da A a G", then the keys of the chosen row).

@@ -12,7 +12,8 @@ class QLabel;
 // program's own kind: the text, and a row of large panel buttons. SPACE moves along the
 // buttons, ENTER presses the focused one, the first letter of a caption presses it (or, when two
 // captions share it, moves to them in turn), the mouse presses on the way down. The first button
-// (or the one named) has the focus when the panel opens. Escape and the window's close button choose nothing.
+// (or the one named) has the focus when the panel opens. Escape and the window's close button
+// choose nothing.
 class MessagePanel : public QDialog {
     Q_OBJECT
 

@@ -18,9 +18,8 @@ class QWidget;
 // - stopped by the user ("Annulla" while the page is being handed over): nothing to say.
 // The page is composed here; on a printer that waits for a print server, handing it over runs
 // on another thread, and while that takes more than a moment the "Stampa in corso..." panel
-// is up. Every message is a
-// MessagePanel. Nothing here ends the program. Returns the final outcome (the PDF's, when one
-// was saved).
+// is up. Every message is a MessagePanel. Nothing here ends the program. Returns the final
+// outcome (the PDF's, when one was saved).
 PrintOutcome printWithFeedback(QWidget *parent, AppContext &context,
                                const std::function<PrintOutcome(PrinterPort &)> &job,
                                const QString &suggestedPdfName);

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Where the program's words go. Screens talk to this, never to a speech engine, so tests can
-// listen with a fake and a machine without speech changes nothing else.
+// Where the program's words go. What speaks (the drill's narrator, the reader of the
+// highlighted key) talks to this, never to a speech engine, so tests can listen with a fake and
+// a machine without speech changes nothing else.
 class Speaker {
 public:
     virtual ~Speaker() = default;

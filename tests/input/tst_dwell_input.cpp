@@ -4,6 +4,7 @@
 // moves by mouse events sent to the window, as the window system sends them.
 #include "input/button_panel.h"
 #include "input/dwell_input.h"
+#include "input/highlight.h"
 #include "input/letter_board.h"
 
 #include "support_fake_scan_timer.h"
@@ -478,8 +479,11 @@ private slots:
             timer.advance(1000);
         }
         QCOMPARE(board->name(), QStringLiteral("ÈVA"));
-        for (QFrame *row : board->findChildren<QFrame *>(QRegularExpression("^RigaLettere")))
-            QVERIFY(row->styleSheet().isEmpty());
+        for (QFrame *row : board->findChildren<QFrame *>(QRegularExpression("^RigaLettere"))) {
+            auto *group = dynamic_cast<TurnGroup *>(row);
+            QVERIFY(group);
+            QVERIFY(!group->inTurn());
+        }
         QVERIFY(!board->findChild<QWidget *>(QStringLiteral("Cornice"))->isVisible());
     }
 };

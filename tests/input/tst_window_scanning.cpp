@@ -40,6 +40,14 @@ QString nameOf(const QWidget *w)
     return w ? w->objectName() : QStringLiteral("-");
 }
 
+PanelButton *keyOf(LetterBoard &board, const QString &caption)
+{
+    for (PanelButton *b : board.findChildren<PanelButton *>())
+        if (b->caption() == caption)
+            return b;
+    return nullptr;
+}
+
 // A keypad "1" "2" "3" and, in its own frame, "Verifica" "Esco", joined in a ring; the buttons
 // sit well inside the window, so a frame round them is never cut by its edges.
 struct Screen {
@@ -380,6 +388,85 @@ private slots:
         QVERIFY(s.scanning.stopInTurn());
         QCOMPARE(s.scanning.stopInTurn()->window(), &s.window);
         QVERIFY(s.timer.active());
+    }
+
+    // The letter board marks its stops as the window's frame marks a button, as thick: its row
+    // in turn with a band of the frame's outer colour round a face of the frame's core colour
+    // (the keys standing inside the band), its key in turn with a band of the frame's outer
+    // colour. Read from the pixels on screen, so a board that drew its own look would fail.
+    void letterBoardMarksLikeTheWindowFrame_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("size");
+        QTest::newRow("1280x800, small") << QSize(1280, 800) << int(Size::Small);
+        QTest::newRow("1280x800, large") << QSize(1280, 800) << int(Size::Large);
+        QTest::newRow("1920x1080, large") << QSize(1920, 1080) << int(Size::Large);
+    }
+    void letterBoardMarksLikeTheWindowFrame()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, size);
+        Screen s;
+        auto *board = new LetterBoard(&s.window);
+        board->setGeometry(0, 400, 900, 360);   // below the window's panels
+        s.window.resize(window);
+        QVERIFY(s.window.showActive());
+        s.scanning.setSettings(settingsFor(Method::TwoSwitches, Size(size)));
+        s.keypad->focusButton(1);
+        settle();
+        const auto inWindow = [&s](const QWidget *w) {
+            return QRect(w->mapTo(&s.window, QPoint(0, 0)), w->size());
+        };
+
+        // The window's frame round "2": its band, from the outer edge in, across the middle of
+        // its left side.
+        HighlightFrame *frame = s.scanning.frameOf(&s.window);
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(nameOf(frame->button()), QStringLiteral("Option1(1)"));
+        const int w = frame->frameWidth();
+        QCOMPARE(w, highlightWidth(window, Size(size)));
+        QImage shown = s.window.grab().toImage();
+        const QRect around = inWindow(frame);
+        const QRgb outer = shown.pixel(around.left(), around.center().y());
+        const QRgb core = shown.pixel(around.left() + w / 2, around.center().y());
+        const QRgb face = shown.pixel(around.left() + w, around.center().y());   // the button
+        QVERIFY(outer != core && core != face && outer != face);
+
+        // The board's row in turn, once the switch is in the board.
+        keyOf(*board, QStringLiteral("B"))->setFocus();
+        settle();
+        QVERIFY(!board->inRow());
+        QCOMPARE(board->rowInTurn(), 0);
+        auto *row = board->findChild<QFrame *>(QStringLiteral("RigaLettere(0)"));
+        QVERIFY(row);
+        shown = s.window.grab().toImage();
+        const QRect r = inWindow(row);
+        for (int i = 0; i < w; ++i) {
+            QCOMPARE(shown.pixel(r.left() + i, r.center().y()), outer);
+            QCOMPARE(shown.pixel(r.center().x(), r.top() + i), outer);
+            QCOMPARE(shown.pixel(r.right() - i, r.center().y()), outer);
+        }
+        QCOMPARE(shown.pixel(r.left() + w, r.center().y()), core);
+        QCOMPARE(shown.pixel(r.center().x(), r.top() + w), core);
+        for (PanelButton *b : row->findChildren<PanelButton *>())
+            QVERIFY2(r.adjusted(w, w, -w, -w).contains(inWindow(b)), qPrintable(b->caption()));
+        // The other rows are not marked.
+        auto *next = board->findChild<QFrame *>(QStringLiteral("RigaLettere(1)"));
+        QVERIFY(next);
+        QVERIFY(shown.pixel(inWindow(next).left(), inWindow(next).center().y()) != outer);
+
+        // The key in turn, once the row is chosen.
+        board->choose();
+        settle();
+        auto *cornice = board->findChild<QWidget *>(QStringLiteral("Cornice"));
+        QVERIFY(cornice && cornice->isVisible());
+        shown = s.window.grab().toImage();
+        const QRect k = inWindow(cornice);
+        for (int i = 0; i < w; ++i)
+            QCOMPARE(shown.pixel(k.left() + i, k.center().y()), outer);
+        QVERIFY(shown.pixel(k.left() + w, k.center().y()) != outer);   // the key's own edge
+        // The row let go (its right end, far from the key's frame).
+        QVERIFY(shown.pixel(inWindow(row).right(), inWindow(row).center().y()) != outer);
     }
 };
 

@@ -16,7 +16,11 @@
 TestApp::TestApp(const QString &exeBaseName)
     : previousFolder(QDir::currentPath()),
       random(clock, 12345),
-      context{state, registry, clock, random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr}
+      context{.state = state, .registry = registry, .clock = clock, .random = random,
+              .printer = printer, .openExerciseScreen = {}, .openWorksheetScreen = {},
+              .openReportScreen = {}, .openCertificateScreen = {}, .openRecordScreen = {},
+              .choosePdfPath = {}, .chooseCsvPath = {}, .access = {}, .openReviewScreen = {},
+              .openSetUpDrill = {}}
 {
     QDir::setCurrent(folder.path());
     state.exeBaseName = exeBaseName;

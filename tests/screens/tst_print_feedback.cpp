@@ -27,6 +27,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The test program's context with another printer port.
+AppContext contextWith(TestApp &app, PrinterPort &printer)
+{
+    return AppContext{.state = app.state, .registry = app.registry, .clock = app.clock,
+                      .random = app.random, .printer = printer, .openExerciseScreen = {},
+                      .openWorksheetScreen = {}, .openReportScreen = {},
+                      .openCertificateScreen = {}, .openRecordScreen = {}, .choosePdfPath = {},
+                      .chooseCsvPath = {}, .access = {}, .openReviewScreen = {},
+                      .openSetUpDrill = {}};
+}
+
 // A printer whose server takes the connection and does not answer until the test lets it.
 class SilentPrinterPort final : public PrinterPort {
 public:
@@ -171,7 +182,7 @@ void TestPrintFeedback::slowPrinterIsWaitedFor()
     // itself when the page is taken, which is then reported as printed.
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
+    AppContext context = contextWith(app, printer);
     context.printAnswerLimit = 30s;
     QWidget window;
     window.show();
@@ -190,7 +201,7 @@ void TestPrintFeedback::silentPrinterOffersThePdf()
 {
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
+    AppContext context = contextWith(app, printer);
     context.printAnswerLimit = 400ms;
     QWidget window;
     window.show();
@@ -231,7 +242,7 @@ void TestPrintFeedback::cancelStopsWaiting()
     QFETCH(QString, keys);
     TestApp app;
     SilentPrinterPort printer;
-    AppContext context{app.state, app.registry, app.clock, app.random, printer, {}, {}, {}, {}, {}, {}, {}, nullptr};
+    AppContext context = contextWith(app, printer);
     context.printAnswerLimit = 60s;
     QWidget window;
     window.show();
