@@ -9,6 +9,7 @@
 
 #include "support_app.h"
 
+#include "bench_book.h"
 #include "screens/program_parts.h"
 #include "screens/record_book_on_demand.h"
 #include "screens/record_keeper.h"
@@ -20,42 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kDrills = 10000;
-
-QList<DrillRecord> generatedBook()
-{
-    QList<DrillRecord> drills;
-    const QDateTime first(QDate(2025, 9, 15), QTime(8, 30));
-    for (int i = 0; i < kDrills; ++i) {
-        DrillRecord r;
-        r.pupilName = QStringLiteral("Alunno 01");
-        r.started = first.addSecs(qint64(i) * 1800);
-        r.ended = r.started.addSecs(400);
-        r.operationMode = i % 7 + 1;
-        r.objectiveText = QStringLiteral("Calcolo del risultato");
-        r.levelNumber = i % 4 + 1;
-        r.levelText = QStringLiteral("NUMERO MASSIMO da  1 a 30");
-        r.posed = 20;
-        r.right = 10 + i % 11;
-        r.wrong = 20 - r.right;
-        r.totalSeconds = 400;
-        r.gradeNumber = r.right / 2;
-        r.gradeText = QStringLiteral("BUONO");
-        r.finished = true;
-        for (int k = 1; k <= 20; ++k) {
-            ProblemRecord p;
-            p.position = k;
-            p.shown = QStringLiteral("%1 + %2 = ?").arg(k).arg(i % 30);
-            p.expected = QString::number(k + i % 30);
-            p.answers = {{p.expected, true}};
-            p.seconds = 20;
-            r.problems.append(p);
-        }
-        drills.append(r);
-    }
-    return drills;
-}
 
 double openOnce(AppContext &context)
 {
@@ -76,7 +41,7 @@ double openOnce(AppContext &context)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QList<DrillRecord> drills = generatedBook();
+    const QList<DrillRecord> drills = generatedBook(1);
     TestApp test;
     RecordBookOnDemand book(test.folder.filePath(QStringLiteral("registro.sqlite")));
     RecordKeeper keeper(test.context, book);
