@@ -10,6 +10,7 @@
 #include "support_app.h"
 
 #include "bench_book.h"
+#include "core/clock.h"
 #include "screens/program_parts.h"
 #include "screens/record_book_on_demand.h"
 #include "screens/record_keeper.h"
@@ -40,6 +41,7 @@ double openOnce(AppContext &context)
 
 int main(int argc, char *argv[])
 {
+    readTimeZoneOnce();   // as the program does (runProgram)
     QApplication app(argc, argv);
     const QList<DrillRecord> drills = generatedBook(1);
     TestApp test;

@@ -12,6 +12,7 @@
 #include "support_app.h"
 
 #include "bench_book.h"
+#include "core/clock.h"
 #include "record_store/sqlite_record_book.h"
 #include "screens/fact_map_screen.h"
 #include "screens/record_keeper.h"
@@ -76,6 +77,9 @@ private:
     };
 
 private slots:
+    // The program reads its time zone once (readTimeZoneOnce in runProgram): so does this.
+    void initTestCase() { readTimeZoneOnce(); }
+
     void openScreen_data()
     {
         QTest::addColumn<int>("pupils");

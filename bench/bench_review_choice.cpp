@@ -102,6 +102,9 @@ class BenchReviewChoice : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program reads its time zone once (readTimeZoneOnce in runProgram): so does this.
+    void initTestCase() { readTimeZoneOnce(); }
+
     void twentyProblems_data()
     {
         QTest::addColumn<int>("mode");

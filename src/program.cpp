@@ -114,6 +114,7 @@ int runProgram(int argc, char *argv[], const std::function<void()> &afterStart)
         break;
     }
 
+    readTimeZoneOnce();
     qtHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
     releaseStartupMessages();

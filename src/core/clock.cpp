@@ -12,3 +12,9 @@ QDate SystemClock::today() const
 {
     return QDate::currentDate();
 }
+
+void readTimeZoneOnce()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}

@@ -17,6 +17,13 @@ public:
     QDate today() const override;
 };
 
+// Names the system's time zone file in TZ when TZ is not set, before any local time is made.
+// Qt asks the C library to check the zone (tzset) at every local time it makes, and with TZ
+// unset glibc looks at /etc/localtime again each time: the record screen's 10,000 drills spent
+// a quarter of their opening there. Named, the zone is the same and is read once. A TZ already
+// set, even empty, is left as it is.
+void readTimeZoneOnce();
+
 // A clock that stands still until a test moves it.
 class FixedClock final : public Clock {
 public:
