@@ -308,31 +308,18 @@ void FrmRegistro::buildControls()
     middle->addLayout(right, 3);
     outer->addLayout(middle, 1);
 
-    status_ = new QLabel(client);
-    status_->setObjectName(QStringLiteral("lblStato"));
-    status_->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    status_->setWordWrap(true);
-    outer->addWidget(status_);
-
-    auto *bar = new QFrame(client);
-    bar->setObjectName(QStringLiteral("fraPulsanti"));
-    auto *barLayout = new QHBoxLayout(bar);
+    status_ = addStatusLine(client, outer);
     buttons_ = new ButtonPanel(QStringLiteral("cmdRegistro"), this);
-    for (const char *caption : kButtonCaptions) {
-        PanelButton *b = buttons_->addButton(QString::fromUtf8(caption), bar);
-        b->setFont(designFont(QStringLiteral("Arial"), 12, true));
-        b->setCaptionColor(colours::darkBlue);
-        b->setFaceColor(colours::peach);
-        b->setMinimumHeight(64);
-        barLayout->addWidget(b);
-    }
+    QStringList captions;
+    for (const char *caption : kButtonCaptions)
+        captions << QString::fromUtf8(caption);
+    QHBoxLayout *barLayout = addButtonBar(client, outer, buttons_, captions, 64);
     // "Mappa dei fatti" stands before "Chiudi", on the screen and in the scan.
     barLayout->insertWidget(Chiudi, buttons_->button(Mappa));
     buttons_->setFocusOrder({Indietro, Avanti, Esporta, Classe, Stampa, Elimina, Copia, Mappa, Chiudi});
     buttons_->setShowsFocus(true);
     connect(buttons_, &ButtonPanel::pressed, this, &FrmRegistro::press);
     new ScanRing({buttons_}, this);
-    outer->addWidget(bar);
     buttons_->focusButton(Avanti);
 }
 

@@ -1,5 +1,8 @@
 #include "screens/design.h"
 
+#include "input/button_panel.h"
+
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPainter>
@@ -102,4 +105,32 @@ QLabel *makeMarker(QWidget *parent, const QString &name, const QColor &colour)
     auto *marker = makeLabel(parent, name, QString(), QFont(), colours::black, colour);
     marker->setFrameShape(QFrame::Box);
     return marker;
+}
+
+QLabel *addStatusLine(QWidget *client, QBoxLayout *column)
+{
+    auto *status = new QLabel(client);
+    status->setObjectName(QStringLiteral("lblStato"));
+    status->setFont(designFont(QStringLiteral("Arial"), 12, true));
+    status->setWordWrap(true);
+    column->addWidget(status);
+    return status;
+}
+
+QHBoxLayout *addButtonBar(QWidget *client, QBoxLayout *column, ButtonPanel *panel,
+                          const QStringList &captions, int buttonHeight)
+{
+    auto *bar = new QFrame(client);
+    bar->setObjectName(QStringLiteral("fraPulsanti"));
+    auto *barLayout = new QHBoxLayout(bar);
+    for (const QString &caption : captions) {
+        PanelButton *b = panel->addButton(caption, bar);
+        b->setFont(designFont(QStringLiteral("Arial"), 12, true));
+        b->setCaptionColor(colours::darkBlue);
+        b->setFaceColor(colours::peach);
+        b->setMinimumHeight(buttonHeight);
+        barLayout->addWidget(b);
+    }
+    column->addWidget(bar);
+    return barLayout;
 }

@@ -33,6 +33,17 @@ QString textColourSheet(const QColor &color);
 class QMainWindow;
 QWidget *makeClientArea(QMainWindow *screen, const QColor &background);
 
+// The foot of the teacher's screens (the record screen, the fact map), added to `column`: the
+// status line (bold Arial 12, wrapped), then a bar "fraPulsanti" of the panel's buttons, one a
+// caption, in bold Arial 12, dark blue on peach, at least `buttonHeight` pixels tall. The bar's
+// layout is returned, for a button placed out of order.
+class ButtonPanel;
+class QBoxLayout;
+class QHBoxLayout;
+QLabel *addStatusLine(QWidget *client, QBoxLayout *column);
+QHBoxLayout *addButtonBar(QWidget *client, QBoxLayout *column, ButtonPanel *panel,
+                          const QStringList &captions, int buttonHeight);
+
 // A frame with a caption, as the designs draw their groups of buttons: the caption in bold
 // Arial of the given size and colour (also while the frame is disabled), on `background`.
 class QGroupBox;

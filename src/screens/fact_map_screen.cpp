@@ -340,28 +340,15 @@ void FrmMappaFatti::buildControls()
     details_->setText(QStringLiteral("Passa sopra una casella o sceglila per vedere le ultime risposte."));
     outer->addWidget(details_);
 
-    status_ = new QLabel(client);
-    status_->setObjectName(QStringLiteral("lblStato"));
-    status_->setFont(designFont(QStringLiteral("Arial"), 12, true));
-    status_->setWordWrap(true);
-    outer->addWidget(status_);
-
-    auto *bar = new QFrame(client);
-    bar->setObjectName(QStringLiteral("fraPulsanti"));
-    auto *barLayout = new QHBoxLayout(bar);
+    status_ = addStatusLine(client, outer);
     buttons_ = new ButtonPanel(QStringLiteral("cmdMappa"), this);
-    for (const char *caption : kCaptions) {
-        PanelButton *b = buttons_->addButton(QString::fromUtf8(caption), bar);
-        b->setFont(designFont(QStringLiteral("Arial"), 12, true));
-        b->setCaptionColor(colours::darkBlue);
-        b->setFaceColor(colours::peach);
-        b->setMinimumHeight(56);
-        barLayout->addWidget(b);
-    }
+    QStringList captions;
+    for (const char *caption : kCaptions)
+        captions << QString::fromUtf8(caption);
+    addButtonBar(client, outer, buttons_, captions, 56);
     buttons_->setShowsFocus(true);
     connect(buttons_, &ButtonPanel::pressed, this, &FrmMappaFatti::press);
     new ScanRing({buttons_}, this);
-    outer->addWidget(bar);
     updateCaptions();
     buttons_->focusButton(Avanti);
 }
